@@ -1,0 +1,104 @@
+#pragma once
+
+#include "blend_filter.h"
+#include "color.h"
+#include "geometry.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace hb::graphics {
+
+class GradientLayer;
+
+// A node of a layer tree. Trees are shared-ownership nodes: whoever builds a tree hands out the
+// root, and a layer lives as long as someone holds it. A new layer has empty frame and bounds; the
+// code that shows or renders a tree sizes it.
+class Layer {
+public:
+    Layer() = default;
+    virtual ~Layer() = default;
+    Layer(const Layer&) = delete;
+    Layer& operator=(const Layer&) = delete;
+
+    static std::shared_ptr<Layer> make() { return std::make_shared<Layer>(); }
+
+    // Geometry. The frame is in the parent's coordinate space; the bounds are the layer's own. As on
+    // the drawing platform, setting one keeps the size of the other in step.
+    const Rect& frame() const { return frame_; }
+    const Rect& bounds() const { return bounds_; }
+    void setFrame(const Rect& frame);
+    void setBounds(const Rect& bounds);
+
+    // Drawn first, under everything else of the layer; absent draws nothing.
+    const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
+    void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+
+    bool isOpaque() const { return opaque_; }
+    void setOpaque(bool opaque) { opaque_ = opaque; }
+
+    // Filters that composite this layer's own content onto what lies beneath it. An empty list means
+    // normal source-over.
+    const std::vector<BlendFilter>& backgroundFilters() const { return backgroundFilters_; }
+    void setBackgroundFilters(std::vector<BlendFilter> filters) { backgroundFilters_ = std::move(filters); }
+
+    // Sublayers in drawing order (the first is drawn first, the last on top).
+    const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
+    void addSublayer(std::shared_ptr<Layer> layer);
+    // Puts replacement where `old` stood. Returns false, and changes nothing, when `old` is not a
+    // direct sublayer.
+    bool replaceSublayer(const Layer& old, std::shared_ptr<Layer> replacement);
+    void removeAllSublayers() { sublayers_.clear(); }
+
+    // The gradient part of this layer, or null for a plain layer.
+    virtual const GradientLayer* asGradientLayer() const { return nullptr; }
+    virtual GradientLayer* asGradientLayer() { return nullptr; }
+
+private:
+    Rect frame_;
+    Rect bounds_;
+    std::optional<Color> backgroundColor_;
+    bool opaque_ = false;
+    std::vector<BlendFilter> backgroundFilters_;
+    std::vector<std::shared_ptr<Layer>> sublayers_;
+};
+
+enum class GradientLayerType { axial, radial, conic };
+
+// A layer that draws a gradient over its bounds. Geometry is in the layer's unit space: (0, 0) is
+// the top-left corner of its bounds and (1, 1) the bottom-right.
+class GradientLayer final : public Layer {
+public:
+    static std::shared_ptr<GradientLayer> make() { return std::make_shared<GradientLayer>(); }
+
+    GradientLayerType type() const { return type_; }
+    void setType(GradientLayerType type) { type_ = type; }
+
+    const std::vector<Color>& colors() const { return colors_; }
+    void setColors(std::vector<Color> colors) { colors_ = std::move(colors); }
+
+    // One position per colour along the gradient, taken as given (unsorted, repeated or beyond 1);
+    // absent spaces the colours evenly.
+    const std::optional<std::vector<double>>& locations() const { return locations_; }
+    void setLocations(std::optional<std::vector<double>> locations) { locations_ = std::move(locations); }
+
+    // Where the first and the last colour lie. The defaults run from the middle of the top edge to
+    // the middle of the bottom edge, as on the drawing platform.
+    Point startPoint() const { return startPoint_; }
+    Point endPoint() const { return endPoint_; }
+    void setStartPoint(Point point) { startPoint_ = point; }
+    void setEndPoint(Point point) { endPoint_ = point; }
+
+    const GradientLayer* asGradientLayer() const override { return this; }
+    GradientLayer* asGradientLayer() override { return this; }
+
+private:
+    GradientLayerType type_ = GradientLayerType::axial;
+    std::vector<Color> colors_;
+    std::optional<std::vector<double>> locations_;
+    Point startPoint_{0.5, 0.0};
+    Point endPoint_{0.5, 1.0};
+};
+
+}  // namespace hb::graphics
