@@ -1,0 +1,47 @@
+#include "catalogs/webgradients/direction.h"
+
+#include <cmath>
+
+namespace hb {
+namespace {
+
+// Written out rather than taken from a library constant so the points come out bit for bit the
+// same on every platform the catalog was drawn on.
+constexpr double pi = 3.141592653589793;
+
+double radians(double degrees) { return degrees * pi / 180.0; }
+
+}  // namespace
+
+// For an angle, both points lie on the circle of radius 0.5 about the centre, at the two ends of
+// one diameter, and the gradient runs along (-cos t, sin t) with y pointing down. The points never
+// reach the corners: 45 degrees runs from near the upper right to near the lower left.
+graphics::Point Direction::startPoint() const
+{
+    switch (kind_) {
+    case Kind::top: return {0.5, 1.0};
+    case Kind::left: return {1.0, 0.5};
+    case Kind::right: return {0.0, 0.5};
+    case Kind::bottom: return {0.5, 0.0};
+    case Kind::degree: break;
+    }
+    const double t = radians(angle_);
+    return {(1.0 + std::cos(t)) / 2.0, (1.0 - std::sin(t)) / 2.0};
+}
+
+graphics::Point Direction::endPoint() const
+{
+    switch (kind_) {
+    case Kind::top: return {0.5, 0.0};
+    case Kind::left: return {0.0, 0.5};
+    case Kind::right: return {1.0, 0.5};
+    case Kind::bottom: return {0.5, 1.0};
+    case Kind::degree: break;
+    }
+    const double t = radians(angle_);
+    // x goes through cos(t + pi) rather than 1 - start.x: the two differ in the last bits, and the
+    // drawn catalog used this form.
+    return {(1.0 + std::cos(t + pi)) / 2.0, (1.0 + std::sin(t)) / 2.0};
+}
+
+}  // namespace hb
