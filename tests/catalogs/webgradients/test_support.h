@@ -42,3 +42,40 @@ inline void forEachLayer(const graphics::Layer& root, const std::function<void(c
 }
 
 }  // namespace hb::catalog_test
+
+#include <iomanip>
+#include <sstream>
+#include <string>
+
+namespace hb::catalog_test {
+
+// Every property of a tree that drawing or the colour text reads, as one text: two trees with the
+// same text draw the same.
+inline std::string describeTree(const graphics::Layer& root)
+{
+    std::ostringstream out;
+    out << std::setprecision(17);
+    forEachLayer(root, [&out](const graphics::Layer& layer, int depth) {
+        out << std::string(static_cast<std::size_t>(depth) * 2, ' ');
+        out << "bounds " << layer.bounds().width() << "x" << layer.bounds().height() << " frame "
+            << layer.frame().width() << "x" << layer.frame().height();
+        if (layer.backgroundColor()) {
+            graphics::PrintTo(*layer.backgroundColor(), &out);
+        }
+        for (const auto& filter : layer.backgroundFilters()) out << " filter " << filter.name();
+        if (const auto* gradient = layer.asGradientLayer()) {
+            out << " gradient " << static_cast<int>(gradient->type()) << " ";
+            graphics::PrintTo(gradient->startPoint(), &out);
+            graphics::PrintTo(gradient->endPoint(), &out);
+            for (const auto& color : gradient->colors()) graphics::PrintTo(color, &out);
+            if (gradient->locations()) {
+                out << " at";
+                for (const double location : *gradient->locations()) out << " " << location;
+            }
+        }
+        out << "\n";
+    });
+    return out.str();
+}
+
+}  // namespace hb::catalog_test
