@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/defaults/user_defaults.h"
+#include "platform/haptics/haptics.h"
+
+// The app's haptic helper: every haptic first asks the store for `hasHapticFeedback` at that moment
+// (boolForKey: an absent key reads false) and plays nothing when it is false.
+namespace hb::app {
+
+// Plays `feedback` when the store says haptics are on. Returns whether it played.
+bool playHapticIfEnabled(const defaults::UserDefaults& store, haptics::Feedback feedback);
+
+// The tap haptic of buttons, toggles and rows: one light impact when haptics are on.
+inline bool playTapHaptic(const defaults::UserDefaults& store)
+{
+    return playHapticIfEnabled(store, haptics::Feedback::lightImpact);
+}
+
+}  // namespace hb::app

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The likes-list text: a list of catalog raw values kept in the store as the text of a JSON array.
+namespace hb::app {
+
+// Order and repeats are kept exactly; what goes in is the card's business.
+using LikesList = std::vector<std::int64_t>;
+
+// Compact JSON with no whitespace: {} gives "[]", {3, 1} gives "[3,1]". An encoding failure
+// (none is possible for integers) would give "[]".
+QString likesListText(const LikesList& list);
+
+// Strict decoding, as a JSON array of integers: "[ 3, 1 ]" gives {3, 1}; a whole number written
+// as a real ("[3.0]", "[3e2]") is an integer, as the original JSON decoder reads it. No value for
+// text that is not JSON, a value that is not an array, an element that is not a whole number
+// within 64 bits (3.7, "3", null, true, an object, an array), trailing text, or a truncated array.
+std::optional<LikesList> likesListFromText(const QString& text);
+
+}  // namespace hb::app

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace hb::analytics {
+
+// A parameter value: text, integer or Boolean, the kinds the app's events carry.
+using ParameterValue = std::variant<QString, std::int64_t, bool>;
+using Parameters = std::map<QString, ParameterValue>;
+
+// What the service reads from its bundle resource (":/analytics/analytics.json").
+struct Configuration {
+    // File name of the event log inside the data folder.
+    QString logFileName = QStringLiteral("analytics.jsonl");
+};
+
+// The usage-report service. Each event becomes one JSON line
+//   {"name":"screen_view","parameters":{"screen_name":"/webgradients",...},"time":"2026-12-12T15:30:00.123Z"}
+// appended to <data folder>/<logFileName> by a background writer thread, so logEvent never waits
+// for the disk. Events are written in the order logEvent was called (across threads: the order in
+// which the calls took the internal lock).
+//
+// Life: configure once at launch; events logged before configure() are dropped (with one warning),
+// as the app only logs after its launch handler has run. The destructor writes out every queued
+// event before it returns; flush() does the same without ending the service.
+// A log that cannot be written costs the events, warns once on standard error, and never stops the
+// app. Thread-safe.
+class Analytics {
+public:
+    // `dataFolder` holds the log (created when needed). The app passes standardDataFolder().
+    explicit Analytics(QString dataFolder);
+    ~Analytics();
+
+    Analytics(const Analytics&) = delete;
+    Analytics& operator=(const Analytics&) = delete;
+
+    // The app's data folder: QStandardPaths::AppDataLocation.
+    static QString standardDataFolder();
+
+    // The configuration compiled into the bundle, or no value if the resource is missing or
+    // unreadable (configure() then uses the defaults of Configuration).
+    static std::optional<Configuration> bundledConfiguration();
+
+    // The one-time configuration call: reads the bundled configuration and starts the writer.
+    // Later calls change nothing.
+    void configure();
+    // As configure(), with a given configuration (tests).
+    void configure(const Configuration& configuration);
+    bool isConfigured() const;
+
+    // Queues one event; returns at once.
+    void logEvent(const QString& name, const Parameters& parameters);
+
+    // Waits until every event queued before this call is on disk (or has failed to get there).
+    void flush();
+
+    // Full path of the log file, once configured.
+    std::optional<QString> logFilePath() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace hb::analytics

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace hb::defaults {
+
+// One stored value. On disk every value is a JSON scalar, and JSON keeps a number's value but not
+// whether it was written as a whole or a real number, so the typed getters below convert between
+// the two: a real 600.0 may come back as the integer 600 and still reads as the real 600.0.
+using Value = std::variant<bool, std::int64_t, double, QString>;
+
+// Where the store keeps its values. `memoryOnly` is the fallback when the file cannot be written
+// (or an existing file cannot be read): values live on for this process, nothing on disk is
+// touched, and one warning says so.
+enum class Persistence { onDisk, memoryOnly };
+
+// The steps of one save, in order. A save writes the whole store to a temporary file beside the
+// target, syncs it, renames it over the target and syncs the folder, so a crash at any point
+// leaves either the old file or the new one on disk, never a mix.
+enum class WriteStep {
+    createTemporary,  // open a fresh temporary file beside the target
+    writeHead,        // write the first half of the bytes
+    writeTail,        // write the rest
+    syncFile,         // fsync the temporary file
+    replaceTarget,    // rename the temporary file over the target
+    syncFolder,       // fsync the folder so the rename itself is durable
+};
+
+enum class StepDecision { proceed, stop };
+
+// Asked before each step of every save. Returning `stop` abandons the save right there, exactly as
+// a crash would: nothing is cleaned up, the in-memory value stays. For tests only.
+using WriteStepHook = std::function<StepDecision(WriteStep)>;
+
+// A typed key/value store kept in one JSON file (a JSON object of Booleans, numbers and texts).
+//
+// - Every change is saved at once, atomically (see WriteStep).
+// - A file that is not a valid store is moved aside under a timestamped name
+//   ("<file>.corrupt-YYYYMMDDTHHMMSS", UTC), one line goes to standard error, and the store starts
+//   empty; the set-aside file keeps the old bytes.
+// - A folder that cannot be written keeps the values in memory and warns once on standard error.
+// - Safe to use from any thread. `valueChanged` is emitted on the thread that made the change,
+//   after the value is in place, so a reader called from a slot already sees the new value.
+class UserDefaults final : public QObject {
+    Q_OBJECT
+
+public:
+    // Opens (or starts) the store kept at `filePath`. The file need not exist yet; its folder is
+    // created on the first save.
+    explicit UserDefaults(QString filePath, QObject* parent = nullptr);
+    ~UserDefaults() override;
+
+    UserDefaults(const UserDefaults&) = delete;
+    UserDefaults& operator=(const UserDefaults&) = delete;
+
+    // The app's standard store file: QStandardPaths::AppConfigLocation + "/preferences.json".
+    static QString standardFilePath();
+    // The app's standard store (the app object creates it once and passes it on).
+    static std::unique_ptr<UserDefaults> openStandard(QObject* parent = nullptr);
+
+    QString filePath() const;
+    Persistence persistence() const;
+
+    QStringList keys() const;
+    bool contains(const QString& key) const;
+
+    // The value under `key`, or no value when the key is absent.
+    std::optional<Value> object(const QString& key) const;
+
+    // The stored Boolean; false when the key is absent or holds anything but a Boolean.
+    bool boolForKey(const QString& key) const;
+
+    // Typed reads: no value when the key is absent or its value has another form. Integers and
+    // reals convert into each other when the value is exact in the target type.
+    std::optional<bool> boolValue(const QString& key) const;
+    std::optional<std::int64_t> integerValue(const QString& key) const;
+    std::optional<double> realValue(const QString& key) const;
+    std::optional<QString> textValue(const QString& key) const;
+
+    // Writes: each one is saved at once and then announced through valueChanged. Writing the value
+    // that is already stored changes nothing and announces nothing. A real that is not finite has
+    // no JSON form; it is refused with a warning and the store keeps its old value.
+    void setObject(const QString& key, const Value& value);
+    void setBool(const QString& key, bool value);
+    void setInteger(const QString& key, std::int64_t value);
+    void setReal(const QString& key, double value);
+    void setText(const QString& key, const QString& value);
+    void remove(const QString& key);
+
+    // Test seam: see WriteStepHook. Pass an empty function to remove it.
+    void setWriteStepHook(WriteStepHook hook);
+
+signals:
+    void valueChanged(const QString& key);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace hb::defaults
