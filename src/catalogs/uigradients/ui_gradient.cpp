@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "catalogs/uigradients/color_parser_p.h"
+#include "catalogs/uigradients/light_test_p.h"
 #include "catalogs/uigradients/ui_gradient_table_p.h"
 
 namespace hb {
@@ -33,9 +34,13 @@ constexpr std::size_t countColorTexts()
 }
 static_assert(countColorTexts() == uigradients::catalogColorTextCount);
 
-// The light test reads a colour's components the way Core Graphics hands them out: only a colour
-// with at least red, green and blue can be light, so a grayscale colour never is.
-bool isLight(const graphics::Color& color)
+}  // namespace
+
+namespace uigradients {
+
+// Components are read the way Core Graphics hands them out, in model order, and summed in this
+// order in double precision; exactly 0.5 counts as light.
+bool isLightColor(const graphics::Color& color)
 {
     if (color.numberOfComponents() < 3) {
         return false;
@@ -46,7 +51,7 @@ bool isLight(const graphics::Color& color)
     return brightness >= 0.5;
 }
 
-}  // namespace
+}  // namespace uigradients
 
 std::optional<UIGradient> UIGradient::fromRawValue(std::int64_t rawValue)
 {
@@ -86,7 +91,7 @@ UIGradient::Metadata UIGradient::metadata() const
     std::size_t light = 0;
     std::size_t notLight = 0;
     for (const auto& color : data().colors) {
-        if (isLight(color)) {
+        if (uigradients::isLightColor(color)) {
             ++light;
         } else {
             ++notLight;
