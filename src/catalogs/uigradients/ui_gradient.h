@@ -27,7 +27,8 @@ public:
     // The number of cases. Where an optional entry is packed into 16 bits, this value means none.
     static constexpr std::uint16_t count = 382;
 
-    constexpr UIGradient(Case value) : value_(value) {}  // NOLINT: implicit on purpose
+    // Implicit, so that a case reads as an entry wherever one is expected.
+    constexpr UIGradient(Case value) : value_(value) {}
 
     // One entry's record, built anew on every request and owned by the caller.
     struct Data {

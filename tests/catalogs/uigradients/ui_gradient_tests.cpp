@@ -33,8 +33,12 @@ std::vector<Color> parsed(std::initializer_list<std::string_view> texts)
 
 std::vector<std::string_view> textsOf(UIGradient gradient)
 {
-    const auto texts = catalogEntries[static_cast<std::size_t>(gradient.rawValue())].colorTexts();
-    return {texts.begin(), texts.end()};
+    std::vector<std::string_view> texts;
+    for (std::string_view text :
+         catalogEntries[static_cast<std::size_t>(gradient.rawValue())].colorTexts()) {
+        texts.push_back(text);
+    }
+    return texts;
 }
 
 // Counts Unicode scalar values of well-formed UTF-8.
