@@ -14,6 +14,7 @@ function(huebloom_add_test)
         list(APPEND environment "QT_QPA_PLATFORM=offscreen")
     endif()
     gtest_discover_tests(${ARG_NAME}
+        TEST_PREFIX "${ARG_NAME}."
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
