@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/png/result.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <vector>
+
+// PNG files of rendered images: 8-bit RGBA (colour type 6), unpremultiplied, tagged sRGB.
+//
+// The renderer works in premultiplied alpha; PNG stores straight alpha. The conversion is chosen so
+// that decoding a file and premultiplying it again with round-to-nearest,
+//     premultiplied = round(straight * alpha / 255),
+// gives back exactly the pixels that were drawn, for every (colour, alpha) pair with colour <= alpha.
+namespace hb::png {
+
+// A borrowed view of a premultiplied RGBA image, 8 bits per channel, in R, G, B, A byte order.
+// Row y starts at pixels + y * stride; stride is in bytes and at least width * 4.
+struct PremultipliedRgbaView {
+    const std::uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    std::ptrdiff_t stride = 0;
+};
+
+// Encodes the image as a complete PNG file: IHDR, sRGB (perceptual intent), IDAT, IEND.
+// Fails with invalidImage for an empty image (PNG has no 0-pixel images). A channel above its
+// pixel's alpha (not a valid premultiplied value) is stored as 255.
+// The output depends only on the pixels, never on timing or threads.
+Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image);
+
+// Encodes the image and writes it to path. The bytes go to a new temporary file in the same folder,
+// which is flushed and then renamed over path, so path holds either its old content or the whole new
+// picture, never part of one. On failure the temporary file is removed and path is untouched.
+// An existing file at path is replaced.
+std::optional<Error> writeFile(const std::filesystem::path& path, const PremultipliedRgbaView& image);
+
+// A decoded image: straight (unpremultiplied) RGBA, 8 bits per channel, rows packed (stride width*4).
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Decodes a PNG file of the kind encode() writes: 8-bit RGBA, non-interlaced, any filter types,
+// IDAT split over any number of chunks. Every chunk's CRC, the chunk layout, the zlib checksum and
+// the data length are checked; anything wrong gives corruptData, other PNG kinds unsupportedFormat,
+// and images above 2^28 pixels (1 GiB decoded) tooLarge. Ancillary chunks are skipped.
+Result<DecodedImage> decode(std::span<const std::uint8_t> bytes);
+
+}  // namespace hb::png

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cassert>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace hb::png {
+
+enum class ErrorKind {
+    // The image handed to the encoder cannot be stored as PNG (an empty image).
+    invalidImage,
+    // The bytes are not a well-formed PNG: bad signature, CRC, chunk layout, size or compressed data.
+    corruptData,
+    // A well-formed PNG of a kind this module does not read (not 8-bit RGBA, interlaced...).
+    unsupportedFormat,
+    // The image would need more memory than this module allows itself.
+    tooLarge,
+    // The compressor gave up; with a correct output bound this does not happen.
+    compressionFailed,
+    // Creating, writing or renaming a file failed.
+    fileSystem,
+};
+
+struct Error {
+    ErrorKind kind = ErrorKind::corruptData;
+    // A sentence for logs and toasts, in English.
+    std::string message;
+};
+
+// Either a value or an Error. Reading the side that is not there is a programmer error.
+template <typename Value>
+class Result {
+public:
+    Result(Value value) : state_(std::move(value)) {}
+    Result(Error error) : state_(std::move(error)) {}
+
+    bool hasValue() const { return std::holds_alternative<Value>(state_); }
+    explicit operator bool() const { return hasValue(); }
+
+    const Value& value() const&
+    {
+        assert(hasValue() && "Result::value() called on an error");
+        return std::get<Value>(state_);
+    }
+    Value&& value() &&
+    {
+        assert(hasValue() && "Result::value() called on an error");
+        return std::get<Value>(std::move(state_));
+    }
+    const Error& error() const
+    {
+        assert(!hasValue() && "Result::error() called on a value");
+        return std::get<Error>(state_);
+    }
+
+private:
+    std::variant<Value, Error> state_;
+};
+
+}  // namespace hb::png
