@@ -5,8 +5,8 @@
 namespace hb {
 namespace {
 
-// Written out rather than taken from a library constant so the points come out bit for bit the
-// same on every platform the catalog was drawn on.
+// The double nearest pi, spelt out because the points are part of the catalog's look down to the
+// last bit (the hair off 0.5 at 180 degrees comes from sin of this value not being 0).
 constexpr double pi = 3.141592653589793;
 
 double radians(double degrees) { return degrees * pi / 180.0; }
@@ -39,8 +39,9 @@ graphics::Point Direction::endPoint() const
     case Kind::degree: break;
     }
     const double t = radians(angle_);
-    // x goes through cos(t + pi) rather than 1 - start.x: the two differ in the last bits, and the
-    // drawn catalog used this form.
+    // x goes through cos(t + pi) rather than 1 - start.x. The two agree in exact arithmetic but not
+    // always in doubles (at 60 degrees this gives a hair under 0.25), and this is the form whose
+    // values the catalog's gradients are defined by.
     return {(1.0 + std::cos(t + pi)) / 2.0, (1.0 + std::sin(t)) / 2.0};
 }
 

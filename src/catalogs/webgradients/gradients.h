@@ -25,7 +25,8 @@ public:
 
     static constexpr std::size_t count = gradients_detail::gradientsCaseCount;
 
-    constexpr Gradients(Case value) : value_(value) {}  // NOLINT: implicit so a case reads as an entry
+    // Implicit, so a case can stand wherever an entry is expected: `Gradients entry = Gradients::deepBlue`.
+    constexpr Gradients(Case value) : value_(value) {}
 
     // 1 to 180 give the entry at index rawValue - 1; anything else gives no value.
     static std::optional<Gradients> fromRawValue(long long rawValue);
