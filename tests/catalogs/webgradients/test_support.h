@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <iomanip>
 #include <ostream>
+#include <sstream>
+#include <string>
 
 namespace hb::graphics {
 
@@ -23,7 +26,8 @@ inline void PrintTo(const Point& point, std::ostream* out) { *out << "(" << poin
 
 namespace hb::catalog_test {
 
-// An opaque colour written as the collection writes it, converted by hand: 0xRRGGBB -> /255.
+// A colour 0xRRGGBB as the collection writes it, converted by hand (R/255, G/255, B/255); opaque
+// unless an alpha is given.
 inline graphics::Color opaque(std::uint32_t rgb, double alpha = 1.0)
 {
     return graphics::Color::rgb(static_cast<double>(rgb >> 16 & 0xFF) / 255.0,
@@ -41,13 +45,7 @@ inline void forEachLayer(const graphics::Layer& root, const std::function<void(c
     for (const auto& sublayer : root.sublayers()) forEachLayer(*sublayer, visit, depth + 1);
 }
 
-}  // namespace hb::catalog_test
 
-#include <iomanip>
-#include <sstream>
-#include <string>
-
-namespace hb::catalog_test {
 
 // Every property of a tree that drawing or the colour text reads, as one text: two trees with the
 // same text draw the same.
