@@ -1,0 +1,413 @@
+#include "platform/defaults/app_storage.h"
+#include "platform/defaults/user_defaults.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace hb::defaults {
+namespace {
+
+// Signals and queued calls need an application object; one for the whole test program.
+class CoreApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        static int argc = 1;
+        static char name[] = "defaults_tests";
+        static char* argv[] = {name, nullptr};
+        application_ = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    void TearDown() override { application_.reset(); }
+
+private:
+    std::unique_ptr<QCoreApplication> application_;
+};
+[[maybe_unused]] ::testing::Environment* const coreApplication =
+    ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return file.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Lines written to standard error while `body` runs.
+template <typename Body>
+QStringList stderrLinesOf(Body&& body)
+{
+    ::testing::internal::CaptureStderr();
+    body();
+    const QString captured = QString::fromStdString(::testing::internal::GetCapturedStderr());
+    return captured.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+class UserDefaultsTest : public ::testing::Test {
+protected:
+    QString path() const { return folder_.filePath(QStringLiteral("preferences.json")); }
+    QStringList folderEntries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir folder_;
+};
+
+TEST_F(UserDefaultsTest, TypedValuesSurviveReopening)
+{
+    {
+        UserDefaults store(path());
+        store.setBool(QStringLiteral("flag"), false);
+        store.setInteger(QStringLiteral("largest"), std::numeric_limits<std::int64_t>::max());
+        store.setInteger(QStringLiteral("negative"), -42);
+        store.setReal(QStringLiteral("width"), 600.0);
+        store.setReal(QStringLiteral("fraction"), 0.1);
+        store.setText(QStringLiteral("text"), QStringLiteral("zh_CN \u4E2D\u6587 \"quoted\""));
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.persistence(), Persistence::onDisk);
+    EXPECT_EQ(reopened.boolValue(QStringLiteral("flag")), false);
+    EXPECT_TRUE(reopened.contains(QStringLiteral("flag")));
+    EXPECT_EQ(reopened.integerValue(QStringLiteral("largest")), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(reopened.integerValue(QStringLiteral("negative")), -42);
+    EXPECT_EQ(reopened.realValue(QStringLiteral("width")), 600.0);
+    EXPECT_EQ(reopened.realValue(QStringLiteral("fraction")), 0.1);
+    EXPECT_EQ(reopened.textValue(QStringLiteral("text")), QStringLiteral("zh_CN \u4E2D\u6587 \"quoted\""));
+    EXPECT_EQ(reopened.keys().size(), 6);
+}
+
+TEST_F(UserDefaultsTest, TypedReadsOfOtherFormsGiveNoValue)
+{
+    UserDefaults store(path());
+    store.setText(QStringLiteral("text"), QStringLiteral("true"));
+    store.setReal(QStringLiteral("fraction"), 2.5);
+    store.setInteger(QStringLiteral("whole"), 7);
+
+    struct Row {
+        const char* key;
+        std::optional<bool> boolean;
+        std::optional<std::int64_t> integer;
+        std::optional<double> real;
+    };
+    const Row rows[] = {
+        {"absent", std::nullopt, std::nullopt, std::nullopt},
+        {"text", std::nullopt, std::nullopt, std::nullopt},
+        {"fraction", std::nullopt, std::nullopt, 2.5},  // a real with a fraction is no integer
+        {"whole", std::nullopt, 7, 7.0},                // an integer reads as a real too
+    };
+    for (const Row& row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store.boolValue(key), row.boolean);
+        EXPECT_FALSE(store.boolForKey(key));
+        EXPECT_EQ(store.integerValue(key), row.integer);
+        EXPECT_EQ(store.realValue(key), row.real);
+    }
+    EXPECT_EQ(store.object(QStringLiteral("absent")), std::nullopt);
+}
+
+TEST_F(UserDefaultsTest, ReadingThroughBindingsNeverWrites)
+{
+    UserDefaults store(path());
+    const AppStorage<bool> haptics(store, QStringLiteral("hasHapticFeedback"), true);
+    const AppStorage<double> width(store, QStringLiteral("itemWidth"), 600.0);
+    const AppStorage<QString> text(store, QStringLiteral("name"), QStringLiteral("fallback"));
+
+    EXPECT_TRUE(haptics.value());
+    EXPECT_EQ(width.value(), 600.0);
+    EXPECT_EQ(text.value(), QStringLiteral("fallback"));
+    EXPECT_TRUE(store.keys().isEmpty());
+    EXPECT_FALSE(QFile::exists(path()));
+}
+
+TEST_F(UserDefaultsTest, AStoredValueOfAnotherFormReadsAsTheDefault)
+{
+    UserDefaults store(path());
+    store.setText(QStringLiteral("flag"), QStringLiteral("yes"));
+    store.setReal(QStringLiteral("count"), 2.5);
+    store.setInteger(QStringLiteral("big"), std::int64_t{1} << 40);
+
+    EXPECT_TRUE((AppStorage<bool>(store, QStringLiteral("flag"), true).value()));
+    EXPECT_EQ((AppStorage<std::int64_t>(store, QStringLiteral("count"), 9).value()), 9);
+    EXPECT_EQ((AppStorage<int>(store, QStringLiteral("big"), 9).value()), 9);  // out of int's range
+    EXPECT_EQ((AppStorage<QString>(store, QStringLiteral("count"), QStringLiteral("d")).value()), QStringLiteral("d"));
+    // Reading the mismatch did not replace it.
+    EXPECT_EQ(store.textValue(QStringLiteral("flag")), QStringLiteral("yes"));
+}
+
+TEST_F(UserDefaultsTest, AWriteThroughOneBindingIsSeenByEveryOtherAtOnce)
+{
+    UserDefaults store(path());
+    const AppStorage<double> slider(store, QStringLiteral("itemWidth"), 600.0);
+    const AppStorage<double> grid(store, QStringLiteral("itemWidth"), 600.0);
+    const AppStorage<double> otherKey(store, QStringLiteral("somethingElse"), 1.0);
+
+    QObject context;
+    std::vector<double> gridSaw;
+    int otherKeyCalls = 0;
+    grid.onChange(&context, [&](const double& value) { gridSaw.push_back(value); });
+    otherKey.onChange(&context, [&](const double&) { ++otherKeyCalls; });
+
+    slider.set(320.0);
+    EXPECT_EQ(grid.value(), 320.0);
+    EXPECT_EQ(gridSaw, (std::vector<double>{320.0}));  // synchronously, no event loop turn needed
+
+    slider.set(320.0);  // the same value again: nothing changes, nobody is told
+    store.remove(QStringLiteral("itemWidth"));
+    EXPECT_EQ(grid.value(), 600.0);
+    EXPECT_EQ(gridSaw, (std::vector<double>{320.0, 600.0}));
+    EXPECT_EQ(otherKeyCalls, 0);
+}
+
+TEST_F(UserDefaultsTest, ANotificationEndsWithItsContext)
+{
+    UserDefaults store(path());
+    const AppStorage<bool> binding(store, QStringLiteral("onlyShowLikes"), false);
+    int calls = 0;
+    {
+        QObject context;
+        binding.onChange(&context, [&](const bool&) { ++calls; });
+        binding.set(true);
+    }
+    binding.set(false);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(UserDefaultsTest, ANonFiniteRealIsRefusedAndTheOldValueStays)
+{
+    UserDefaults store(path());
+    store.setReal(QStringLiteral("itemWidth"), 300.0);
+    for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        const QStringList lines = stderrLinesOf([&] { store.setReal(QStringLiteral("itemWidth"), bad); });
+        EXPECT_EQ(lines.size(), 1);
+    }
+    EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 300.0);
+    EXPECT_EQ(UserDefaults(path()).realValue(QStringLiteral("itemWidth")), 300.0);
+}
+
+TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
+{
+    struct Row {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Row rows[] = {
+        {"empty file", QByteArray()},
+        {"truncated object", QByteArrayLiteral("{\"hasHapticFeedback\": tr")},
+        {"an array, not an object", QByteArrayLiteral("[true]")},
+        {"a null value", QByteArrayLiteral("{\"itemWidth\": null}")},
+        {"a nested object", QByteArrayLiteral("{\"itemWidth\": {\"value\": 3}}")},
+        {"binary garbage", QByteArray("\x00\xff\xfe{", 4)},
+    };
+    const QRegularExpression asideName(QStringLiteral(R"(^preferences\.json\.corrupt-\d{8}T\d{6}$)"));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        writeFile(file, row.bytes);
+
+        std::unique_ptr<UserDefaults> store;
+        const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+
+        ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.front().contains(QStringLiteral("not a valid store")));
+        EXPECT_TRUE(store->keys().isEmpty());
+        EXPECT_EQ(store->persistence(), Persistence::onDisk);
+        const QStringList entries = QDir(folder.path()).entryList(QDir::Files);
+        ASSERT_EQ(entries.size(), 1);
+        EXPECT_TRUE(asideName.match(entries.front()).hasMatch()) << entries.front().toStdString();
+        EXPECT_EQ(readFile(folder.filePath(entries.front())), row.bytes);
+
+        // The fresh store saves normally and leaves the set-aside file alone.
+        store->setBool(QStringLiteral("hasHapticFeedback"), true);
+        EXPECT_EQ(UserDefaults(file).boolValue(QStringLiteral("hasHapticFeedback")), true);
+        EXPECT_EQ(readFile(folder.filePath(entries.front())), row.bytes);
+    }
+}
+
+TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
+{
+    writeFile(path(), QByteArrayLiteral("first"));
+    stderrLinesOf([&] { UserDefaults store(path()); });
+    writeFile(path(), QByteArrayLiteral("second"));
+    stderrLinesOf([&] { UserDefaults store(path()); });
+
+    QStringList contents;
+    for (const QString& entry : folderEntries()) {
+        contents.append(QString::fromLatin1(readFile(folder_.filePath(entry))));
+    }
+    contents.sort();
+    // Whether or not the clock ticked between the two, neither copy overwrote the other.
+    EXPECT_EQ(contents, (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+}
+
+// A crash between any two steps of a save must leave a file that opens as a valid store holding
+// either the old state or the new one.
+TEST_F(UserDefaultsTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
+{
+    const WriteStep steps[] = {WriteStep::createTemporary, WriteStep::writeHead, WriteStep::writeTail,
+                               WriteStep::syncFile, WriteStep::replaceTarget, WriteStep::syncFolder};
+    for (const WriteStep stopAt : steps) {
+        SCOPED_TRACE(static_cast<int>(stopAt));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        {
+            UserDefaults store(file);
+            store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
+            store.setText(QStringLiteral("filler"), QString(4096, QLatin1Char('x')));  // a head and a tail
+
+            std::vector<WriteStep> reached;
+            store.setWriteStepHook([&](WriteStep step) {
+                reached.push_back(step);
+                return step == stopAt ? StepDecision::stop : StepDecision::proceed;
+            });
+            const QStringList lines =
+                stderrLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light")); });
+            EXPECT_TRUE(lines.isEmpty());  // a crash has nobody left to warn
+            EXPECT_EQ(reached.back(), stopAt);
+            EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("light"));
+        }
+
+        std::unique_ptr<UserDefaults> reopened;
+        const QStringList lines = stderrLinesOf([&] { reopened = std::make_unique<UserDefaults>(file); });
+        EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+        const QString expected = stopAt == WriteStep::syncFolder ? QStringLiteral("light") : QStringLiteral("dark");
+        EXPECT_EQ(reopened->textValue(QStringLiteral("selectedTheme")), expected);
+        EXPECT_EQ(reopened->textValue(QStringLiteral("filler"))->size(), 4096);
+
+        // Whatever the crash left behind does not get in the way of the next save.
+        reopened->setText(QStringLiteral("selectedTheme"), QStringLiteral("system"));
+        EXPECT_EQ(UserDefaults(file).textValue(QStringLiteral("selectedTheme")), QStringLiteral("system"));
+    }
+}
+
+TEST_F(UserDefaultsTest, AFirstSaveStoppedAtAnyStepLeavesNoFileOrTheNewOne)
+{
+    for (const WriteStep stopAt : {WriteStep::writeHead, WriteStep::writeTail, WriteStep::replaceTarget}) {
+        SCOPED_TRACE(static_cast<int>(stopAt));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        {
+            UserDefaults store(file);
+            store.setWriteStepHook([&](WriteStep step) { return step == stopAt ? StepDecision::stop : StepDecision::proceed; });
+            store.setBool(QStringLiteral("hasHapticFeedback"), true);
+        }
+        EXPECT_FALSE(QFile::exists(file));
+        const QStringList lines = stderrLinesOf([&] { EXPECT_TRUE(UserDefaults(file).keys().isEmpty()); });
+        EXPECT_TRUE(lines.isEmpty());
+    }
+}
+
+TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
+{
+    // A regular file where the folder should be: no save can succeed, even for root.
+    writeFile(folder_.filePath(QStringLiteral("config")), QByteArrayLiteral("not a folder"));
+    const QString file = folder_.filePath(QStringLiteral("config/Huebloom/preferences.json"));
+
+    UserDefaults store(file);
+    const QStringList lines = stderrLinesOf([&] {
+        store.setBool(QStringLiteral("hasHapticFeedback"), false);
+        store.setReal(QStringLiteral("itemWidth"), 250.0);
+        store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
+    });
+    EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(store.persistence(), Persistence::memoryOnly);
+    EXPECT_EQ(store.boolValue(QStringLiteral("hasHapticFeedback")), false);
+    EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 250.0);
+    EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+}
+
+TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
+{
+    {
+        UserDefaults store(path());
+        store.setBool(QStringLiteral("hasHapticFeedback"), false);
+    }
+    const QByteArray before = readFile(path());
+    // Occupy this process's temporary name with a folder, so the save cannot create its file.
+    const QString temporary = path() + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(temporary));
+
+    UserDefaults store(path());
+    const QStringList lines = stderrLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark")); });
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(readFile(path()), before);
+    EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+
+    // Once saving works again the store is back on disk, with everything.
+    ASSERT_TRUE(QDir(temporary).removeRecursively());
+    store.setReal(QStringLiteral("itemWidth"), 500.0);
+    EXPECT_EQ(store.persistence(), Persistence::onDisk);
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.boolValue(QStringLiteral("hasHapticFeedback")), false);
+    EXPECT_EQ(reopened.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+}
+
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftUntouched)
+{
+    // A folder where the file should be cannot be read as a file, even by root.
+    ASSERT_TRUE(QDir().mkpath(path()));
+    std::unique_ptr<UserDefaults> store;
+    const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(path()); });
+    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(store->persistence(), Persistence::memoryOnly);
+    store->setBool(QStringLiteral("hasHapticFeedback"), true);
+    EXPECT_TRUE(store->boolForKey(QStringLiteral("hasHapticFeedback")));
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}
+
+TEST_F(UserDefaultsTest, WritesFromManyThreadsAllArrive)
+{
+    UserDefaults store(path());
+    constexpr int threadCount = 6;
+    constexpr int writesPerThread = 15;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < threadCount; ++t) {
+        threads.emplace_back([&store, t] {
+            const QString key = QStringLiteral("key%1").arg(t);
+            for (int i = 1; i <= writesPerThread; ++i) {
+                store.setInteger(key, i);
+                (void)store.integerValue(QStringLiteral("key0"));
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    const UserDefaults reopened(path());
+    for (int t = 0; t < threadCount; ++t) {
+        EXPECT_EQ(reopened.integerValue(QStringLiteral("key%1").arg(t)), writesPerThread);
+    }
+}
+
+TEST(UserDefaultsStandardPath, LivesInTheAppConfigFolder)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QCoreApplication::setApplicationName(QStringLiteral("Huebloom"));
+    const QString expected =
+        QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.json");
+    EXPECT_EQ(UserDefaults::standardFilePath(), expected);
+    EXPECT_TRUE(expected.contains(QStringLiteral("qttest")));  // test mode keeps us out of the real home
+}
+
+}  // namespace
+}  // namespace hb::defaults
