@@ -14,7 +14,8 @@ namespace hb::analytics {
 using ParameterValue = std::variant<QString, std::int64_t, bool>;
 using Parameters = std::map<QString, ParameterValue>;
 
-// What the service reads from its bundle resource (":/analytics/analytics.json").
+// What the service reads from its bundle resource (":/bundle/analytics.json", vendored as
+// resources/bundle/analytics.json). A log file name that is not a plain file name is refused.
 struct Configuration {
     // File name of the event log inside the data folder.
     QString logFileName = QStringLiteral("analytics.jsonl");
