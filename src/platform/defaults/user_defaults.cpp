@@ -1,5 +1,7 @@
 #include "platform/defaults/user_defaults.h"
 
+#include "platform/defaults/app_storage.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QDir>
@@ -377,56 +379,26 @@ std::optional<Value> UserDefaults::object(const QString& key) const
 
 bool UserDefaults::boolForKey(const QString& key) const { return boolValue(key).value_or(false); }
 
-std::optional<bool> UserDefaults::boolValue(const QString& key) const
+namespace {
+
+template <typename T>
+std::optional<T> typedValue(const std::optional<Value>& stored)
 {
-    const std::optional<Value> stored = object(key);
-    if (stored && std::holds_alternative<bool>(*stored)) {
-        return std::get<bool>(*stored);
-    }
-    return std::nullopt;
+    return stored ? StorageTraits<T>::fromStored(*stored) : std::nullopt;
 }
+
+}  // namespace
+
+std::optional<bool> UserDefaults::boolValue(const QString& key) const { return typedValue<bool>(object(key)); }
 
 std::optional<std::int64_t> UserDefaults::integerValue(const QString& key) const
 {
-    const std::optional<Value> stored = object(key);
-    if (!stored) {
-        return std::nullopt;
-    }
-    if (const std::int64_t* whole = std::get_if<std::int64_t>(&*stored)) {
-        return *whole;
-    }
-    if (const double* real = std::get_if<double>(&*stored)) {
-        constexpr double limit = 9223372036854775808.0;  // 2^63, itself out of range
-        if (std::trunc(*real) == *real && *real >= -limit && *real < limit) {
-            return static_cast<std::int64_t>(*real);
-        }
-    }
-    return std::nullopt;
+    return typedValue<std::int64_t>(object(key));
 }
 
-std::optional<double> UserDefaults::realValue(const QString& key) const
-{
-    const std::optional<Value> stored = object(key);
-    if (!stored) {
-        return std::nullopt;
-    }
-    if (const double* real = std::get_if<double>(&*stored)) {
-        return *real;
-    }
-    if (const std::int64_t* whole = std::get_if<std::int64_t>(&*stored)) {
-        return static_cast<double>(*whole);
-    }
-    return std::nullopt;
-}
+std::optional<double> UserDefaults::realValue(const QString& key) const { return typedValue<double>(object(key)); }
 
-std::optional<QString> UserDefaults::textValue(const QString& key) const
-{
-    const std::optional<Value> stored = object(key);
-    if (stored && std::holds_alternative<QString>(*stored)) {
-        return std::get<QString>(*stored);
-    }
-    return std::nullopt;
-}
+std::optional<QString> UserDefaults::textValue(const QString& key) const { return typedValue<QString>(object(key)); }
 
 void UserDefaults::setObject(const QString& key, const Value& value)
 {
