@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>hb::router::Redirect</name>
+    <message>
+        <source>Navigating...</source>
+        <translation>正在跳转...</translation>
+    </message>
+</context>
+</TS>

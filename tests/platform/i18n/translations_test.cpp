@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+#include <string>
+#include <vector>
+
+#include "platform/i18n/translations.h"
+#include "qt_test_support.h"
+
+namespace {
+
+QString navigating()
+{
+    return QCoreApplication::translate("hb::router::Redirect", "Navigating...");
+}
+
+class LanguageWatcher : public QWidget {
+public:
+    int languageChanges = 0;
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            ++languageChanges;
+        }
+        QWidget::changeEvent(event);
+    }
+};
+
+TEST(Translations, SwitchesTheWholeApplicationBothWays)
+{
+    hb::testing::application();
+    hb::i18n::Translations translations;
+    LanguageWatcher widget;
+    widget.show();
+
+    struct Case {
+        const char *identifier;
+        const char *expectedLanguage;
+        const char *expectedText;
+    };
+    const std::vector<Case> cases = {
+        {"zh_CN", "zh_CN", "正在跳转..."},
+        {"zh_CN", "zh_CN", "正在跳转..."},  // again: nothing to do
+        {"en", "en", "Navigating..."},
+        {"zh_CN", "zh_CN", "正在跳转..."},
+        {"zh_TW", "en", "Navigating..."},  // only Simplified Chinese has a table
+        {"", "en", "Navigating..."},
+    };
+    for (const Case &row : cases) {
+        translations.apply(QString::fromUtf8(row.identifier));
+        EXPECT_EQ(translations.current().toStdString(), row.expectedLanguage) << row.identifier;
+        EXPECT_EQ(navigating().toStdString(), row.expectedText) << row.identifier;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GE(widget.languageChanges, 1) << "widgets hear of the change and re-set their texts";
+}
+
+TEST(Translations, LoadsQtsOwnTableWhenInstalled)
+{
+    hb::testing::application();
+    hb::i18n::Translations translations;
+    translations.apply(QStringLiteral("zh_CN"));
+    const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+    if (cancel == QLatin1String("Cancel")) {
+        GTEST_SKIP() << "Qt's own Simplified Chinese table (qt6-translations-l10n) is not installed";
+    }
+    EXPECT_EQ(cancel, QStringLiteral("取消"));
+}
+
+TEST(Translations, AddsASimplifiedChineseFamilyOnlyForChinese)
+{
+    QFont base(QStringLiteral("DejaVu Sans"));
+    const QFont chinese = hb::i18n::fontForLanguage(base, QStringLiteral("zh_CN"));
+    ASSERT_GE(chinese.families().size(), 2);
+    EXPECT_EQ(chinese.families().first(), QStringLiteral("DejaVu Sans")) << "Latin text keeps its face";
+    EXPECT_TRUE(chinese.families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+
+    const QFont again = hb::i18n::fontForLanguage(chinese, QStringLiteral("zh_CN"));
+    EXPECT_EQ(again.families(), chinese.families()) << "applying twice adds nothing";
+
+    const QFont english = hb::i18n::fontForLanguage(chinese, QStringLiteral("en"));
+    EXPECT_EQ(english.families(), QStringList{QStringLiteral("DejaVu Sans")});
+}
+
+// Every text the app shows must have its Chinese form: an unfinished or empty entry would show
+// English in the middle of a Chinese screen.
+TEST(Translations, TheChineseTableIsComplete)
+{
+    QFile file(QStringLiteral(HUEBLOOM_TS_FILE));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int messages = 0;
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) {
+            continue;
+        }
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            ++messages;
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            const QString text = xml.readElementText();
+            EXPECT_TRUE(type.isEmpty()) << context.toStdString() << ": " << source.toStdString() << " is " << type.toStdString();
+            EXPECT_FALSE(text.isEmpty()) << context.toStdString() << ": " << source.toStdString();
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_GT(messages, 0);
+}
+
+}  // namespace
