@@ -1,0 +1,137 @@
+#pragma once
+
+// The flattened form of a layer tree that the pixel kernels read. It is deliberately made of plain
+// numbers and raw pointers only: the kernels are compiled once per instruction set, and a kernel
+// translation unit must not instantiate any shared inline library code (std::vector and friends),
+// or the linker could pick an AVX-512 copy of it for the whole program.
+
+#include <cstdint>
+
+namespace hb::render::detail {
+
+enum class OpKind : std::uint8_t { solid, axial, radial };
+
+// Source-over, or one of the separable blend modes of W3C Compositing and Blending Level 1.
+enum class Composite : std::uint8_t { sourceOver, multiply, screen, overlay, lighten, softLight, colorBurn };
+
+// What lies under the first layer: a cleared buffer, or the pixels already in the target.
+enum class Backdrop : std::uint8_t { transparent, opaqueBlack, existing };
+
+// Single precision is exact enough (within 1/255) for ramps whose colour changes slowly compared
+// with the rounding error of t; steep or hard-edged ramps are evaluated in double precision.
+enum class Precision : std::uint8_t { single, full };
+
+// One piece of a colour ramp between two consecutive stops (after sorting). The colour at t is
+// first + the sum over segments of fraction(t) × delta, where the fraction is (t − location) ×
+// inverseLength clamped to [0, 1], or for a hard edge (two stops at one location) 0 below the
+// location and 1 from it on.
+struct KernelSegment {
+    double location = 0.0;
+    double inverseLength = 0.0;
+    bool hard = false;
+    double delta[4] = {0.0, 0.0, 0.0, 0.0};
+};
+
+struct KernelOp {
+    OpKind kind = OpKind::solid;
+    Composite composite = Composite::sourceOver;
+    Precision precision = Precision::single;
+
+    // Pixels touched, half-open, already clipped to the image.
+    int columnBegin = 0;
+    int columnEnd = 0;
+    int rowBegin = 0;
+    int rowEnd = 0;
+
+    // The layer's rectangle in device pixels; pixels on its edges are covered by their share of area.
+    double left = 0.0;
+    double top = 0.0;
+    double width = 0.0;
+    double height = 0.0;
+
+    // Unpremultiplied red, green, blue, alpha of the ramp's first stop (or the solid colour).
+    double first[4] = {0.0, 0.0, 0.0, 0.0};
+    const KernelSegment* segments = nullptr;
+    int segmentCount = 0;
+
+    // Gradient geometry in the layer's unit space.
+    double startX = 0.0;
+    double startY = 0.0;
+    double deltaX = 0.0;           // axial: end − start
+    double deltaY = 0.0;
+    double lengthSquared = 0.0;    // axial: |end − start|², 0 means "t is infinite"
+    double radiusX = 0.0;          // radial: |end.x − start.x|
+    double radiusY = 0.0;
+    // Radial: the squared normalised horizontal distance of each pixel column's centre, for each column of
+    // the image (infinite off the centre line of a zero radius).
+    // Indexed by absolute column, with room for a full vector past the image's right edge.
+    const double* columnTerms = nullptr;
+    const float* columnTermsSingle = nullptr;
+};
+
+struct KernelPlan {
+    const KernelOp* ops = nullptr;
+    int opCount = 0;
+    int width = 0;
+    int height = 0;
+    Backdrop backdrop = Backdrop::transparent;
+};
+
+// The widest run of pixels one kernel call draws.
+inline constexpr int kTileWidth = 256;
+
+// Draws pixels [columnBegin, columnEnd) of one row (at most kTileWidth) to `out`, 4 bytes per pixel.
+// With Backdrop::existing, `out` holds the pixels to draw over.
+using TileFunction = void (*)(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out);
+
+// Per-row helpers shared by the kernels and the planner, evaluated exactly as the definition says.
+// They have internal linkage so that no instruction-set-specific copy can leak into other files.
+namespace {
+
+// Unit-space coordinate of a pixel centre along an axis of a layer.
+inline double unitCoordinate(int pixel, double origin, double extent)
+{
+    return (static_cast<double>(pixel) + 0.5 - origin) / extent;
+}
+
+// Normalised distance of a unit coordinate from a radial centre; a zero radius gives 0 on the
+// centre line and infinity everywhere else (the limit of the rule).
+inline double radialDistance(double unit, double centre, double radius)
+{
+    if (radius > 0.0) return (unit - centre) / radius;
+    return unit == centre ? 0.0 : __builtin_inf();
+}
+
+// Axial t in the form base + x × step, for single precision; `rowBase` is t at pixel column 0.
+inline double axialRowBase(const KernelOp& op, int row)
+{
+    const double v = unitCoordinate(row, op.top, op.height);
+    const double u = unitCoordinate(0, op.left, op.width);
+    return ((u - op.startX) * op.deltaX + (v - op.startY) * op.deltaY) / op.lengthSquared;
+}
+
+inline double axialColumnStep(const KernelOp& op)
+{
+    return op.deltaX / (op.width * op.lengthSquared);
+}
+
+inline double radialRowTerm(const KernelOp& op, int row)
+{
+    const double dv = radialDistance(unitCoordinate(row, op.top, op.height), op.startY, op.radiusY);
+    return dv * dv;
+}
+
+// Share of pixel [p, p + 1) inside [begin, begin + extent).
+inline double coverage(int pixel, double begin, double extent)
+{
+    const double low = static_cast<double>(pixel);
+    const double from = begin > low ? begin : low;
+    const double end = begin + extent;
+    const double to = end < low + 1.0 ? end : low + 1.0;
+    const double share = to - from;
+    return share > 0.0 ? (share < 1.0 ? share : 1.0) : 0.0;
+}
+
+}  // namespace
+
+}  // namespace hb::render::detail

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/render/detail/kernel_plan.h"
+
+namespace hb::render::detail {
+
+namespace sse2 {
+TileFunction tileFunction();
+TileFunction exactTileFunction();
+}  // namespace sse2
+namespace avx2 {
+TileFunction tileFunction();
+TileFunction exactTileFunction();
+}  // namespace avx2
+namespace avx512 {
+TileFunction tileFunction();
+TileFunction exactTileFunction();
+}  // namespace avx512
+
+}  // namespace hb::render::detail

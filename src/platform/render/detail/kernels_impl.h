@@ -1,0 +1,343 @@
+// The pixel kernels, written once over a vector width and compiled once per instruction set:
+// kernels_<set>.cpp defines HB_KERNEL_NAMESPACE, HB_FLOAT_LANES and HB_DOUBLE_LANES and includes
+// this file. Everything here has internal linkage except the entry points at the bottom.
+//
+// A tile is one run of at most kTileWidth pixels of a row. It is composited in floating point,
+// premultiplied, in planar arrays (one per channel) and rounded to 8 bits once at the end, so the
+// result is the exact composite of the whole tree quantised once, not a chain of 8-bit roundings.
+
+#include "platform/render/detail/kernel_plan.h"
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace hb::render::detail::HB_KERNEL_NAMESPACE {
+namespace {
+
+template <typename E, int N>
+struct VectorOf {
+    typedef E type __attribute__((vector_size(sizeof(E) * N)));
+};
+
+// Lane operations for a vector of N elements of type E (N = 1 is a plain scalar).
+template <typename E, int N>
+struct Lanes {
+    using Value = typename VectorOf<E, N>::type;
+    using Integers = typename VectorOf<std::int32_t, N>::type;
+    using Words = typename VectorOf<std::uint32_t, N>::type;
+
+    static Value load(const E* from)
+    {
+        Value value;
+        std::memcpy(&value, from, sizeof value);
+        return value;
+    }
+    static void store(E* to, Value value) { std::memcpy(to, &value, sizeof value); }
+    static Value splat(E scalar) { return Value{} + scalar; }
+    static Value iota()
+    {
+        Value value{};
+        for (int lane = 0; lane < N; ++lane) value[lane] = static_cast<E>(lane);
+        return value;
+    }
+    static Value min(Value a, Value b) { return a < b ? a : b; }
+    static Value max(Value a, Value b) { return a > b ? a : b; }
+    static Value sqrt(Value value)
+    {
+        if constexpr (sizeof(E) == 4 && N == 4) return _mm_sqrt_ps(value);
+#ifdef __AVX__
+        else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_sqrt_ps(value);
+        else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_sqrt_pd(value);
+#endif
+#ifdef __AVX512F__
+        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_sqrt_ps(value);
+        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_sqrt_pd(value);
+#endif
+        else if constexpr (sizeof(E) == 8 && N == 2) return _mm_sqrt_pd(value);
+        else {
+            static_assert(sizeof(E) == 0, "no square root for this vector width");
+            return value;
+        }
+    }
+    // Four channels in 0..255 (already clamped) to little-endian RGBA words, rounding half up.
+    static Words pack(Value red, Value green, Value blue, Value alpha)
+    {
+        const Words r = __builtin_convertvector(__builtin_convertvector(red + E(0.5), Integers), Words);
+        const Words g = __builtin_convertvector(__builtin_convertvector(green + E(0.5), Integers), Words);
+        const Words b = __builtin_convertvector(__builtin_convertvector(blue + E(0.5), Integers), Words);
+        const Words a = __builtin_convertvector(__builtin_convertvector(alpha + E(0.5), Integers), Words);
+        return r | (g << 8) | (b << 16) | (a << 24);
+    }
+};
+
+template <typename E>
+struct Lanes<E, 1> {
+    using Value = E;
+    using Words = std::uint32_t;
+
+    static Value load(const E* from) { return *from; }
+    static void store(E* to, Value value) { *to = value; }
+    static Value splat(E scalar) { return scalar; }
+    static Value iota() { return E(0); }
+    static Value min(Value a, Value b) { return a < b ? a : b; }
+    static Value max(Value a, Value b) { return a > b ? a : b; }
+    static Value sqrt(Value value)
+    {
+        if constexpr (sizeof(E) == 8) return __builtin_sqrt(value);
+        else return __builtin_sqrtf(value);
+    }
+    static Words pack(Value red, Value green, Value blue, Value alpha)
+    {
+        const auto byte = [](Value v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v + E(0.5))); };
+        return byte(red) | (byte(green) << 8) | (byte(blue) << 16) | (byte(alpha) << 24);
+    }
+};
+
+template <typename E, int N>
+struct Kernel {
+    using L = Lanes<E, N>;
+    using V = typename L::Value;
+    static_assert(kTileWidth % N == 0, "tiles hold whole vectors");
+
+    struct Tile {
+        alignas(64) E accumulated[4][kTileWidth];  // premultiplied red, green, blue, alpha
+    };
+
+    static V clamp01(V value) { return L::min(L::max(value, L::splat(E(0))), L::splat(E(1))); }
+
+    // The colour ramp at t: first + sum of clamped fractions × deltas (unpremultiplied).
+    static void ramp(const KernelOp& op, V t, V colour[4])
+    {
+        for (int channel = 0; channel < 4; ++channel) colour[channel] = L::splat(static_cast<E>(op.first[channel]));
+        for (int index = 0; index < op.segmentCount; ++index) {
+            const KernelSegment& segment = op.segments[index];
+            const V location = L::splat(static_cast<E>(segment.location));
+            V fraction;
+            if (segment.hard) {
+                fraction = t >= location ? L::splat(E(1)) : L::splat(E(0));
+            } else {
+                fraction = clamp01((t - location) * static_cast<E>(segment.inverseLength));
+            }
+            for (int channel = 0; channel < 4; ++channel) {
+                colour[channel] += fraction * static_cast<E>(segment.delta[channel]);
+            }
+        }
+    }
+
+    static V blend(Composite mode, V backdrop, V source)
+    {
+        const V one = L::splat(E(1));
+        const V half = L::splat(E(0.5));
+        switch (mode) {
+        case Composite::multiply:
+            return backdrop * source;
+        case Composite::screen:
+            return backdrop + source - backdrop * source;
+        case Composite::overlay: {
+            // Hard light with the operands swapped.
+            const V doubled = backdrop + backdrop;
+            const V low = source * doubled;
+            const V raised = doubled - one;
+            const V high = source + raised - source * raised;
+            return backdrop <= half ? low : high;
+        }
+        case Composite::lighten:
+            return L::max(backdrop, source);
+        case Composite::softLight: {
+            const V low = backdrop - (one - (source + source)) * backdrop * (one - backdrop);
+            const V polynomial = ((E(16) * backdrop - E(12)) * backdrop + E(4)) * backdrop;
+            const V d = backdrop <= L::splat(E(0.25)) ? polynomial : L::sqrt(backdrop);
+            const V high = backdrop + ((source + source) - one) * (d - backdrop);
+            return source <= half ? low : high;
+        }
+        case Composite::colorBurn: {
+            const V safeSource = source > E(0) ? source : one;
+            const V burnt = one - L::min(one, (one - backdrop) / safeSource);
+            const V result = source > E(0) ? burnt : L::splat(E(0));
+            return backdrop >= one ? one : result;
+        }
+        case Composite::sourceOver:
+            break;
+        }
+        return source;
+    }
+
+    template <Composite Mode>
+    static void composite(const V colour[4], V sourceAlpha, E* accumulated[4], int index)
+    {
+        const V remaining = L::splat(E(1)) - sourceAlpha;
+        V backdrop[4];
+        for (int channel = 0; channel < 4; ++channel) backdrop[channel] = L::load(accumulated[channel] + index);
+        if constexpr (Mode == Composite::sourceOver) {
+            for (int channel = 0; channel < 3; ++channel) {
+                L::store(accumulated[channel] + index, colour[channel] * sourceAlpha + backdrop[channel] * remaining);
+            }
+        } else {
+            const V backdropAlpha = backdrop[3];
+            const V divisor = backdropAlpha > E(0) ? backdropAlpha : L::splat(E(1));
+            for (int channel = 0; channel < 3; ++channel) {
+                const V unpremultiplied = clamp01(backdrop[channel] / divisor);
+                const V source = clamp01(colour[channel]);
+                const V mixed = (E(1) - backdropAlpha) * source + backdropAlpha * blend(Mode, unpremultiplied, source);
+                L::store(accumulated[channel] + index, sourceAlpha * mixed + remaining * backdrop[channel]);
+            }
+        }
+        L::store(accumulated[3] + index, sourceAlpha + backdrop[3] * remaining);
+    }
+
+    template <OpKind Kind, Composite Mode>
+    static void drawOp(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, Tile& tile)
+    {
+        E* accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
+        const E rowCoverage = static_cast<E>(coverage(row, op.top, op.height));
+        const E left = static_cast<E>(op.left);
+        const E right = static_cast<E>(op.left + op.width);
+        const V lanes = L::iota();
+
+        // Per-row constants of the gradient.
+        E axialBase = 0;
+        E axialStep = 0;
+        E rowTerm = 0;
+        double rowUnit = 0.0;
+        const bool exact = sizeof(E) == 8;
+        if constexpr (Kind == OpKind::axial) {
+            if (op.lengthSquared > 0.0) {
+                axialBase = static_cast<E>(axialRowBase(op, row));
+                axialStep = static_cast<E>(axialColumnStep(op));
+                rowUnit = unitCoordinate(row, op.top, op.height);
+            }
+        } else if constexpr (Kind == OpKind::radial) {
+            rowTerm = static_cast<E>(radialRowTerm(op, row));
+        }
+
+        const int first = ((spanBegin - tileBegin) / N) * N;
+        const int last = spanEnd - tileBegin;
+        for (int index = first; index < last; index += N) {
+            const V column = lanes + static_cast<E>(tileBegin + index);
+            const V share = L::min(column + E(1), L::splat(right)) - L::max(column, L::splat(left));
+            const V coverageShare = clamp01(share) * rowCoverage;
+
+            V colour[4];
+            if constexpr (Kind == OpKind::solid) {
+                for (int channel = 0; channel < 4; ++channel) colour[channel] = L::splat(static_cast<E>(op.first[channel]));
+            } else {
+                V t;
+                if constexpr (Kind == OpKind::axial) {
+                    if (!(op.lengthSquared > 0.0)) {
+                        t = L::splat(__builtin_inf());
+                    } else if (exact) {
+                        // The definition itself, so that hard edges fall where a plain evaluation puts them.
+                        const V u = (column + E(0.5) - static_cast<E>(op.left)) / static_cast<E>(op.width);
+                        t = ((u - static_cast<E>(op.startX)) * static_cast<E>(op.deltaX) +
+                             static_cast<E>((rowUnit - op.startY) * op.deltaY)) /
+                            static_cast<E>(op.lengthSquared);
+                    } else {
+                        t = column * axialStep + axialBase;
+                    }
+                } else {
+                    V columnTerm;
+                    if constexpr (sizeof(E) == 8) {
+                        columnTerm = L::load(op.columnTerms + tileBegin + index);
+                    } else {
+                        columnTerm = L::load(op.columnTermsSingle + tileBegin + index);
+                    }
+                    t = L::sqrt(columnTerm + rowTerm);
+                }
+                ramp(op, t, colour);
+            }
+            composite<Mode>(colour, clamp01(colour[3]) * coverageShare, accumulated, index);
+        }
+    }
+
+    template <OpKind Kind>
+    static void drawOpKind(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, Tile& tile)
+    {
+        switch (op.composite) {
+        case Composite::sourceOver: return drawOp<Kind, Composite::sourceOver>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        case Composite::multiply: return drawOp<Kind, Composite::multiply>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        case Composite::screen: return drawOp<Kind, Composite::screen>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        case Composite::overlay: return drawOp<Kind, Composite::overlay>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        case Composite::lighten: return drawOp<Kind, Composite::lighten>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        case Composite::softLight: return drawOp<Kind, Composite::softLight>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        case Composite::colorBurn: return drawOp<Kind, Composite::colorBurn>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        }
+    }
+
+    static void drawTile(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out)
+    {
+        Tile tile;
+        const int count = columnEnd - columnBegin;
+        const int padded = (count + N - 1) / N * N;
+        if (plan.backdrop == Backdrop::existing) {
+            for (int index = 0; index < padded; ++index) {
+                for (int channel = 0; channel < 4; ++channel) {
+                    tile.accumulated[channel][index] =
+                        index < count ? static_cast<E>(out[index * 4 + channel]) / E(255) : E(0);
+                }
+            }
+        } else {
+            const E alpha = plan.backdrop == Backdrop::opaqueBlack ? E(1) : E(0);
+            for (int index = 0; index < padded; index += N) {
+                for (int channel = 0; channel < 3; ++channel) L::store(tile.accumulated[channel] + index, L::splat(E(0)));
+                L::store(tile.accumulated[3] + index, L::splat(alpha));
+            }
+        }
+
+        for (int opIndex = 0; opIndex < plan.opCount; ++opIndex) {
+            const KernelOp& op = plan.ops[opIndex];
+            if (row < op.rowBegin || row >= op.rowEnd) continue;
+            const int spanBegin = op.columnBegin > columnBegin ? op.columnBegin : columnBegin;
+            const int spanEnd = op.columnEnd < columnEnd ? op.columnEnd : columnEnd;
+            if (spanBegin >= spanEnd) continue;
+            switch (op.kind) {
+            case OpKind::solid: drawOpKind<OpKind::solid>(op, row, columnBegin, spanBegin, spanEnd, tile); break;
+            case OpKind::axial: drawOpKind<OpKind::axial>(op, row, columnBegin, spanBegin, spanEnd, tile); break;
+            case OpKind::radial: drawOpKind<OpKind::radial>(op, row, columnBegin, spanBegin, spanEnd, tile); break;
+            }
+        }
+
+        const V scale = L::splat(E(255));
+        for (int index = 0; index < padded; index += N) {
+            V channels[4];
+            for (int channel = 0; channel < 4; ++channel) {
+                channels[channel] = L::min(L::max(L::load(tile.accumulated[channel] + index) * scale, L::splat(E(0))), scale);
+            }
+            const auto words = L::pack(channels[0], channels[1], channels[2], channels[3]);
+            const int remaining = count - index;
+            std::memcpy(out + index * 4, &words, static_cast<std::size_t>(remaining < N ? remaining : N) * 4);
+        }
+    }
+};
+
+bool needsFullPrecision(const KernelPlan& plan, int row)
+{
+    for (int index = 0; index < plan.opCount; ++index) {
+        const KernelOp& op = plan.ops[index];
+        if (op.precision == Precision::full && row >= op.rowBegin && row < op.rowEnd) return true;
+    }
+    return false;
+}
+
+void drawTileVector(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out)
+{
+    if (needsFullPrecision(plan, row)) {
+        Kernel<double, HB_DOUBLE_LANES>::drawTile(plan, row, columnBegin, columnEnd, out);
+    } else {
+        Kernel<float, HB_FLOAT_LANES>::drawTile(plan, row, columnBegin, columnEnd, out);
+    }
+}
+
+}  // namespace
+
+TileFunction tileFunction() { return &drawTileVector; }
+
+}  // namespace hb::render::detail::HB_KERNEL_NAMESPACE
+
+namespace hb::render::detail::HB_KERNEL_NAMESPACE {
+
+// One pixel at a time in double precision: the colour of a row that is one colour throughout.
+TileFunction exactTileFunction() { return &Kernel<double, 1>::drawTile; }
+
+}  // namespace hb::render::detail::HB_KERNEL_NAMESPACE

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/graphics/layer.h"
+#include "platform/render/detail/kernel_plan.h"
+
+#include <memory>
+#include <vector>
+
+namespace hb::render::detail {
+
+// A layer tree flattened into drawing operations in painting order, with the storage the
+// operations point into.
+class Plan {
+public:
+    Plan(const graphics::Layer& root, double scale, int width, int height, Backdrop backdrop);
+    Plan(const Plan&) = delete;
+    Plan& operator=(const Plan&) = delete;
+
+    const KernelPlan& kernelPlan() const { return kernelPlan_; }
+    const std::vector<KernelOp>& ops() const { return ops_; }
+
+    // True when every pixel of `row` has the same colour: each operation on the row covers the
+    // whole width and does not vary along x.
+    bool isRowUniform(int row) const;
+    // Numbers that fix a row's pixels: two rows with equal keys are drawn identically.
+    void rowKey(int row, std::vector<double>& key) const;
+
+private:
+    void addLayer(const graphics::Layer& layer, double offsetX, double offsetY);
+    void addGradient(const graphics::GradientLayer& layer, KernelOp op);
+    void finish();
+
+    double scale_;
+    int width_;
+    int height_;
+    Backdrop backdrop_;
+    std::vector<KernelOp> ops_;
+    std::vector<std::unique_ptr<std::vector<KernelSegment>>> segments_;
+    std::vector<std::unique_ptr<std::vector<double>>> columnTerms_;
+    std::vector<std::unique_ptr<std::vector<float>>> columnTermsSingle_;
+    std::vector<bool> uniformAlongX_;
+    KernelPlan kernelPlan_;
+};
+
+}  // namespace hb::render::detail
