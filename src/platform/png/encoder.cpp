@@ -3,22 +3,32 @@
 #include "platform/png/unpremultiply_p.h"
 
 #include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
+#include <system_error>
+#include <thread>
 
+// Why zlib in strips rather than one libdeflate call: measured on 1800x1800 gradients (bench/png),
+// libdeflate level 6 over the whole image took 35-65 ms on one core and, on a diagonal gradient,
+// wrote files twice the size of zlib level 6. zlib level 6 matches QImage::save's sizes; split into
+// strips compressed in parallel (each primed with the 32 KiB of data before it, so matches across
+// the strip border are not lost) it takes 11-22 ms on 8 cores. This is how pigz splits gzip.
+//
+// The stream is one zlib stream: a header, the raw deflate output of every strip in order (each but
+// the last ends with a sync flush, an empty stored block that brings it to a byte boundary, so they
+// join byte by byte), and the Adler-32 of all the data, combined from the strips' own.
 namespace hb::png {
 namespace detail {
 namespace {
 
-struct CompressorDeleter {
-    void operator()(libdeflate_compressor* compressor) const { libdeflate_free_compressor(compressor); }
-};
-using Compressor = std::unique_ptr<libdeflate_compressor, CompressorDeleter>;
+constexpr std::size_t deflateWindowBytes = 32768;
 
 void appendChunk(std::vector<std::uint8_t>& out, const ChunkType& type, const std::uint8_t* data,
                  std::size_t length)
@@ -39,64 +49,237 @@ void appendChunk(std::vector<std::uint8_t>& out, const ChunkType& type, const st
     out.insert(out.end(), word, word + 4);
 }
 
-// The filtered scanlines: each row is a filter-type byte and the row's straight RGBA bytes minus
-// those of the row above ("Up"; the first row has nothing above and is stored as is). Up is the
-// filter that suits gradients: rows change slowly, so the differences are small and repetitive,
-// and unlike Paeth or adaptive choice it costs one subtraction per byte.
-void filterRows(const PremultipliedRgbaView& image, std::uint8_t* filtered)
+struct StripLayout {
+    std::size_t filteredRowBytes = 0;  // filter byte + straight RGBA row
+    int rowsPerStrip = 0;
+    int stripCount = 0;
+    int dictionaryRows = 0;  // rows before a strip that hold its 32 KiB dictionary
+};
+
+StripLayout stripLayout(const PremultipliedRgbaView& image)
 {
-    const auto width = static_cast<std::size_t>(image.width);
-    const std::size_t rowBytes = width * bytesPerPixel;
-    std::vector<std::uint8_t> previous(rowBytes);
-    std::vector<std::uint8_t> current(rowBytes);
-    for (int y = 0; y < image.height; ++y) {
-        unpremultiplyRow(image.pixels + y * image.stride, current.data(), width);
-        std::uint8_t* out = filtered + static_cast<std::size_t>(y) * (rowBytes + 1);
-        if (y == 0) {
-            out[0] = static_cast<std::uint8_t>(FilterType::none);
-            std::copy(current.begin(), current.end(), out + 1);
-        } else {
-            out[0] = static_cast<std::uint8_t>(FilterType::up);
-            for (std::size_t i = 0; i < rowBytes; ++i) {
-                out[1 + i] = static_cast<std::uint8_t>(current[i] - previous[i]);
-            }
-        }
-        std::swap(previous, current);
-    }
+    StripLayout layout;
+    layout.filteredRowBytes = 1 + static_cast<std::size_t>(image.width) * bytesPerPixel;
+    const std::size_t rows = std::max<std::size_t>(1, targetStripBytes / layout.filteredRowBytes);
+    layout.rowsPerStrip = static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(image.height)));
+    layout.stripCount = (image.height + layout.rowsPerStrip - 1) / layout.rowsPerStrip;
+    layout.dictionaryRows =
+        static_cast<int>((deflateWindowBytes + layout.filteredRowBytes - 1) / layout.filteredRowBytes);
+    return layout;
 }
 
-Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& image, int compressionLevel)
+struct CompressedStrip {
+    std::vector<std::uint8_t> bytes;
+    uLong adler = 1;
+    std::size_t dataLength = 0;
+    bool done = false;
+};
+
+// One thread's compressor and buffers, reused for every strip it takes.
+class StripCompressor {
+public:
+    StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, int level)
+        : image_(image), layout_(layout)
+    {
+        const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
+        previousRow_.resize(rowBytes);
+        currentRow_.resize(rowBytes);
+        const auto maximumRows = static_cast<std::size_t>(layout.dictionaryRows + layout.rowsPerStrip);
+        filtered_ = std::make_unique_for_overwrite<std::uint8_t[]>(maximumRows * layout.filteredRowBytes);
+        // Raw deflate (negative window bits): the zlib header and checksum are written once for all.
+        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        if (ready_) {
+            const auto stripBytes = static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) *
+                                                       layout.filteredRowBytes);
+            // deflateBound covers a finished stream; a sync flush adds at most an empty stored block.
+            outputCapacity_ = deflateBound(&stream_, stripBytes) + 16;
+            output_ = std::make_unique_for_overwrite<std::uint8_t[]>(outputCapacity_);
+        }
+    }
+    StripCompressor(const StripCompressor&) = delete;
+    StripCompressor& operator=(const StripCompressor&) = delete;
+    ~StripCompressor()
+    {
+        if (ready_) {
+            deflateEnd(&stream_);
+        }
+    }
+
+    bool ready() const { return ready_; }
+
+    void compress(int strip, CompressedStrip& result)
+    {
+        const int firstRow = strip * layout_.rowsPerStrip;
+        const int endRow = std::min(image_.height, firstRow + layout_.rowsPerStrip);
+        const int dictionaryRows = std::min(firstRow, layout_.dictionaryRows);
+        filterRows(firstRow - dictionaryRows, endRow);
+
+        const std::size_t dictionaryBytes =
+            std::min(deflateWindowBytes, static_cast<std::size_t>(dictionaryRows) * layout_.filteredRowBytes);
+        std::uint8_t* data = filtered_.get() + static_cast<std::size_t>(dictionaryRows) * layout_.filteredRowBytes;
+        const std::size_t dataLength = static_cast<std::size_t>(endRow - firstRow) * layout_.filteredRowBytes;
+        const bool last = endRow == image_.height;
+
+        if (deflateReset(&stream_) != Z_OK) {
+            return;
+        }
+        if (dictionaryBytes > 0 &&
+            deflateSetDictionary(&stream_, data - dictionaryBytes, static_cast<uInt>(dictionaryBytes)) != Z_OK) {
+            return;
+        }
+        stream_.next_in = data;
+        stream_.avail_in = static_cast<uInt>(dataLength);
+        stream_.next_out = output_.get();
+        stream_.avail_out = static_cast<uInt>(outputCapacity_);
+        const int status = deflate(&stream_, last ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool complete = last ? status == Z_STREAM_END : (status == Z_OK && stream_.avail_out > 0);
+        if (!complete || stream_.avail_in != 0) {
+            return;
+        }
+        result.bytes.assign(output_.get(), stream_.next_out);
+        result.adler = adler32(1, data, static_cast<uInt>(dataLength));
+        result.dataLength = dataLength;
+        result.done = true;
+    }
+
+private:
+    // Writes the filtered rows [beginRow, endRow) to the start of the buffer. Each row is a filter
+    // byte and the straight RGBA bytes minus those of the row above ("Up"; the first row of the
+    // image has nothing above and is stored as is). Up suits gradients: rows change slowly, so the
+    // differences are small and repetitive, and it costs one subtraction per byte.
+    void filterRows(int beginRow, int endRow)
+    {
+        const auto width = static_cast<std::size_t>(image_.width);
+        if (beginRow > 0) {
+            unpremultiplyRow(rowPixels(beginRow - 1), previousRow_.data(), width);
+        }
+        std::uint8_t* out = filtered_.get();
+        for (int y = beginRow; y < endRow; ++y, out += layout_.filteredRowBytes) {
+            unpremultiplyRow(rowPixels(y), currentRow_.data(), width);
+            if (y == 0) {
+                out[0] = static_cast<std::uint8_t>(FilterType::none);
+                std::copy(currentRow_.begin(), currentRow_.end(), out + 1);
+            } else {
+                out[0] = static_cast<std::uint8_t>(FilterType::up);
+                const std::uint8_t* current = currentRow_.data();
+                const std::uint8_t* previous = previousRow_.data();
+                for (std::size_t i = 0; i < currentRow_.size(); ++i) {
+                    out[1 + i] = static_cast<std::uint8_t>(current[i] - previous[i]);
+                }
+            }
+            std::swap(previousRow_, currentRow_);
+        }
+    }
+
+    const std::uint8_t* rowPixels(int y) const { return image_.pixels + y * image_.stride; }
+
+    const PremultipliedRgbaView& image_;
+    const StripLayout& layout_;
+    std::vector<std::uint8_t> previousRow_;
+    std::vector<std::uint8_t> currentRow_;
+    std::unique_ptr<std::uint8_t[]> filtered_;
+    z_stream stream_{};
+    bool ready_ = false;
+    std::size_t outputCapacity_ = 0;
+    std::unique_ptr<std::uint8_t[]> output_;
+};
+
+// Compresses every strip, on up to `threadCount` threads including the caller. Strips that could
+// not be compressed (out of memory) are left with done == false.
+void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layout, int level, unsigned threadCount,
+                    std::vector<CompressedStrip>& strips)
+{
+    std::atomic<int> nextStrip{0};
+    const auto work = [&]() noexcept {
+        try {
+            StripCompressor compressor(image, layout, level);
+            if (!compressor.ready()) {
+                return;
+            }
+            for (int strip = nextStrip.fetch_add(1); strip < layout.stripCount; strip = nextStrip.fetch_add(1)) {
+                compressor.compress(strip, strips[static_cast<std::size_t>(strip)]);
+            }
+        } catch (const std::bad_alloc&) {
+            // The strips this thread did not finish stay not done and fail the encode.
+        }
+    };
+    {
+        std::vector<std::jthread> helpers;
+        try {
+            for (unsigned i = 1; i < threadCount; ++i) {
+                helpers.emplace_back(work);
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones running, and this one, share the strips.
+        }
+        work();
+    }  // jthread joins here
+}
+
+unsigned threadCountFor(Threads threads, int stripCount)
+{
+    unsigned count = 1;
+    if (threads == Threads::allCores) {
+        count = std::max(1u, std::thread::hardware_concurrency());
+    }
+    return std::min(count, static_cast<unsigned>(stripCount));
+}
+
+std::uint8_t zlibLevelFlag(int level)
+{
+    // FLEVEL: informative only (0 fastest ... 3 maximum), as zlib itself sets it.
+    if (level < 2) {
+        return 0;
+    }
+    if (level < 6) {
+        return 1;
+    }
+    return level == 6 ? 2 : 3;
+}
+
+Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& image, const EncoderSettings& settings)
 {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
     const std::size_t rowBytes = 1 + width * bytesPerPixel;
-    if (rowBytes > SIZE_MAX / height) {
+    // A row must fit in one of zlib's 32-bit buffer lengths (a strip is at least one row).
+    if (rowBytes > SIZE_MAX / height || rowBytes > (std::size_t{1} << 30)) {
         return Error{ErrorKind::tooLarge, "the image is too large to encode"};
     }
-    const std::size_t filteredSize = rowBytes * height;
 
-    // Neither buffer is zero-filled first: the scanlines are written in full, and of the compressed
-    // buffer only the output is touched, so the pages beyond it are never faulted in.
-    const auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(filteredSize);
-    filterRows(image, filtered.get());
+    const StripLayout layout = stripLayout(image);
+    std::vector<CompressedStrip> strips(static_cast<std::size_t>(layout.stripCount));
+    compressStrips(image, layout, settings.compressionLevel, threadCountFor(settings.threads, layout.stripCount),
+                   strips);
 
-    const Compressor compressor(libdeflate_alloc_compressor(compressionLevel));
-    if (!compressor) {
-        return Error{ErrorKind::compressionFailed, "could not set up the compressor"};
+    std::vector<std::uint8_t> stream;
+    std::size_t streamLength = 2 + 4;
+    for (const CompressedStrip& strip : strips) {
+        if (!strip.done) {
+            return Error{ErrorKind::compressionFailed, "the image data could not be compressed"};
+        }
+        streamLength += strip.bytes.size();
     }
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor.get(), filteredSize);
-    const auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
-    const std::size_t compressedSize =
-        libdeflate_zlib_compress(compressor.get(), filtered.get(), filteredSize, compressed.get(), bound);
-    if (compressedSize == 0) {
-        return Error{ErrorKind::compressionFailed, "the compressor did not fit its own output bound"};
+    stream.reserve(streamLength);
+    const std::uint8_t method = 0x78;  // deflate with a 32 KiB window
+    auto flags = static_cast<std::uint8_t>(zlibLevelFlag(settings.compressionLevel) << 6);
+    flags = static_cast<std::uint8_t>(flags + 31 - (method * 256 + flags) % 31);
+    stream.push_back(method);
+    stream.push_back(flags);
+    uLong adler = 1;
+    for (const CompressedStrip& strip : strips) {
+        stream.insert(stream.end(), strip.bytes.begin(), strip.bytes.end());
+        adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.dataLength));
     }
+    std::uint8_t word[4];
+    storeBigEndian32(word, static_cast<std::uint32_t>(adler));
+    stream.insert(stream.end(), word, word + 4);
 
     const std::size_t chunkOverhead = 12;
-    const std::size_t idatCount = (compressedSize + idatChunkLength - 1) / idatChunkLength;
+    const std::size_t idatCount = (stream.size() + idatChunkLength - 1) / idatChunkLength;
     std::vector<std::uint8_t> out;
-    out.reserve(signature.size() + (chunkOverhead + ihdrLength) + (chunkOverhead + 1) +
-                compressedSize + idatCount * chunkOverhead + chunkOverhead);
+    out.reserve(signature.size() + (chunkOverhead + ihdrLength) + (chunkOverhead + 1) + stream.size() +
+                idatCount * chunkOverhead + chunkOverhead);
     out.insert(out.end(), signature.begin(), signature.end());
 
     std::uint8_t header[ihdrLength];
@@ -112,8 +295,8 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
     // The renderer's colours are sRGB; saying so keeps viewers from guessing another space.
     appendChunk(out, chunkSrgb, &renderingIntentPerceptual, 1);
 
-    for (std::size_t offset = 0; offset < compressedSize; offset += idatChunkLength) {
-        appendChunk(out, chunkIdat, compressed.get() + offset, std::min(idatChunkLength, compressedSize - offset));
+    for (std::size_t offset = 0; offset < stream.size(); offset += idatChunkLength) {
+        appendChunk(out, chunkIdat, stream.data() + offset, std::min(idatChunkLength, stream.size() - offset));
     }
     appendChunk(out, chunkIend, nullptr, 0);
     return out;
@@ -121,16 +304,17 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> encodeAtLevel(const PremultipliedRgbaView& image, int compressionLevel)
+Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image, const EncoderSettings& settings)
 {
     assert(image.width >= 0 && image.height >= 0 && "image size must not be negative");
+    assert(settings.compressionLevel >= 1 && settings.compressionLevel <= 9 && "zlib levels are 1 to 9");
     if (image.width == 0 || image.height == 0) {
         return Error{ErrorKind::invalidImage, "a PNG image needs at least one pixel"};
     }
     assert(image.pixels != nullptr && "a non-empty image needs pixels");
     assert(image.stride >= std::ptrdiff_t{image.width} * 4 && "stride must hold a row of RGBA pixels");
     try {
-        return encodeOrThrow(image, compressionLevel);
+        return encodeOrThrow(image, settings);
     } catch (const std::bad_alloc&) {
         return Error{ErrorKind::tooLarge, "not enough memory to encode a " + std::to_string(image.width) + "x" +
                                               std::to_string(image.height) + " image"};
@@ -141,7 +325,7 @@ Result<std::vector<std::uint8_t>> encodeAtLevel(const PremultipliedRgbaView& ima
 
 Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image)
 {
-    return detail::encodeAtLevel(image, detail::defaultCompressionLevel);
+    return detail::encodeWith(image, {});
 }
 
 }  // namespace hb::png

@@ -40,7 +40,11 @@ public:
     {
         static std::atomic<unsigned> counter{0};
         const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
-        const std::string stem = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-";
+        // Hidden, so that a file manager does not show it; appended rather than `"." + name`, which
+        // GCC 12 misreports under -Wrestrict at -O3.
+        std::string stem(".");
+        stem += target.filename().string();
+        stem += ".tmp-" + std::to_string(::getpid()) + "-";
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::filesystem::path candidate = folder / (stem + std::to_string(counter.fetch_add(1)));
             descriptor_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

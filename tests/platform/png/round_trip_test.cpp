@@ -1,3 +1,4 @@
+#include "platform/png/encoder_p.h"
 #include "png_test_support.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,22 @@ TEST(PngRoundTrip, RowPaddingDoesNotReachTheFile)
     const auto fromPadded = encode(padded.view());
     ASSERT_TRUE(fromPacked && fromPadded);
     EXPECT_EQ(fromPacked.value(), fromPadded.value());
+}
+
+TEST(PngEncode, SameFileOnAnyNumberOfThreads)
+{
+    // Tall enough for several strips, each compressed against the data of the one before: the
+    // gradient's matches reach across strip borders, the noise has almost none.
+    for (const TestImage& image : {testing::gradientImage(300, 1000, Opacity::translucent),
+                                   testing::noiseImage(300, 1000, 31)}) {
+        const auto alone = detail::encodeWith(image.view(), {.threads = detail::Threads::callerOnly});
+        const auto shared = detail::encodeWith(image.view(), {.threads = detail::Threads::allCores});
+        ASSERT_TRUE(alone && shared);
+        EXPECT_EQ(alone.value(), shared.value());
+        const auto decoded = decode(shared.value());
+        ASSERT_TRUE(decoded) << decoded.error().message;
+        EXPECT_EQ(testing::compareWithDrawn(image, decoded.value()), "");
+    }
 }
 
 TEST(PngEncode, RejectsAnEmptyImage)
