@@ -137,7 +137,8 @@ public:
             return;
         }
         result.bytes.assign(output_.get(), stream_.next_out);
-        result.adler = adler32(1, data, static_cast<uInt>(dataLength));
+        // libdeflate's Adler-32 is vectorised; zlib's is several times slower.
+        result.adler = libdeflate_adler32(1, data, dataLength);
         result.dataLength = dataLength;
         result.done = true;
     }
@@ -161,9 +162,12 @@ private:
                 std::copy(currentRow_.begin(), currentRow_.end(), out + 1);
             } else {
                 out[0] = static_cast<std::uint8_t>(FilterType::up);
+                // Locals, not members: out may alias anything, which would stop the compiler from
+                // vectorising a loop that rereads the vectors' sizes.
                 const std::uint8_t* current = currentRow_.data();
                 const std::uint8_t* previous = previousRow_.data();
-                for (std::size_t i = 0; i < currentRow_.size(); ++i) {
+                const std::size_t count = currentRow_.size();
+                for (std::size_t i = 0; i < count; ++i) {
                     out[1 + i] = static_cast<std::uint8_t>(current[i] - previous[i]);
                 }
             }
