@@ -2,6 +2,34 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>hb::app::ChangeColorSchemeScene</name>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+</context>
+<context>
+    <name>hb::app::ChangeLanguageScene</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+</context>
+<context>
+    <name>hb::app::OpenSourceScene</name>
+    <message>
+        <source>Open Source</source>
+        <translation>开源许可</translation>
+    </message>
+</context>
+<context>
+    <name>hb::app::SettingsScene</name>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+</context>
+<context>
     <name>hb::controls::BackButton</name>
     <message>
         <source>Back</source>

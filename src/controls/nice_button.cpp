@@ -14,7 +14,6 @@ namespace hb::controls {
 NiceButton::NiceButton(symbols::Symbol symbol, double extraHorizontalPadding, QWidget *parent)
     : QAbstractButton(parent), m_symbol(symbol), m_extraHorizontalPadding(extraHorizontalPadding)
 {
-    setFont(headlineFont(font()));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
@@ -27,7 +26,7 @@ NiceButtonStyle NiceButton::buttonStyle() const
 int NiceButton::symbolSide() const
 {
     // A symbol sits in the line of its font, as tall as the text it stands for.
-    return QFontMetrics(font()).height();
+    return QFontMetrics(headlineFont(font())).height();
 }
 
 QSize NiceButton::sizeHint() const
@@ -64,6 +63,7 @@ void NiceButton::paintEvent(QPaintEvent * /*event*/)
 
 void NiceButton::changeEvent(QEvent *event)
 {
+    // The headline font derives from the inherited one, so a language's font change reaches it.
     if (event->type() == QEvent::FontChange) {
         updateGeometry();
     }

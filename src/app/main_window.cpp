@@ -1,0 +1,66 @@
+#include "app/main_window.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include "app/root_view.h"
+#include "platform/theme/desktop_color_scheme.h"
+#include "platform/theme/palette.h"
+
+namespace hb::app {
+
+MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants> selectedLocale,
+                       defaults::AppStorage<Theme> selectedTheme, DeviceLocaleProvider deviceLocale,
+                       QWidget *parent)
+    : QWidget(parent), m_selectedLocale(std::move(selectedLocale)), m_selectedTheme(std::move(selectedTheme)),
+      m_deviceLocale(std::move(deviceLocale))
+{
+    setWindowTitle(QStringLiteral("Huebloom"));
+    // Wide enough for the menu's 428-point column beside a column of cards.
+    resize(1100, 760);
+    setMinimumSize(480, 360);
+
+    // Language and colours first, so the first frame already has them.
+    applyLocale();
+    applyTheme();
+    m_selectedLocale.onChange(this, [this](LocaleConstants) { applyLocale(); });
+    m_selectedTheme.onChange(this, [this](Theme) { applyTheme(); });
+
+    m_rootView = new RootView(context, this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_rootView);
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::applyLocale()
+{
+    // `system` reads the device's locale anew each time.
+    const QString identifier = effectiveLocaleIdentifier(m_selectedLocale.value(), m_deviceLocale);
+    setLocale(QLocale(identifier));
+    QApplication::setFont(i18n::fontForLanguage(QApplication::font(), identifier));
+    m_translations.apply(identifier);
+}
+
+void MainWindow::applyTheme()
+{
+    const Theme preference = m_selectedTheme.value();
+    if (preference == Theme::system) {
+        if (!m_desktopScheme) {
+            m_desktopScheme = std::make_unique<theme::DesktopColorScheme>();
+            // Later changes of the desktop count only while the setting says "follow".
+            connect(m_desktopScheme.get(), &theme::DesktopColorScheme::changed, this, [this] {
+                if (m_selectedTheme.value() == Theme::system) {
+                    applyTheme();
+                }
+            });
+        }
+        theme::applyColorScheme(m_desktopScheme->current());
+        return;
+    }
+    theme::applyColorScheme(preference == Theme::dark ? theme::ColorScheme::dark : theme::ColorScheme::light);
+}
+
+}  // namespace hb::app

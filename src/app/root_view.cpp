@@ -1,0 +1,105 @@
+#include "app/root_view.h"
+
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include <chrono>
+
+#include "app/placeholder_scenes.h"
+#include "app/stored_settings/stored_settings.h"
+#include "platform/analytics/analytics.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/router/navigator.h"
+#include "platform/router/redirect.h"
+#include "platform/tracking/tracking.h"
+
+namespace hb::app {
+
+namespace {
+
+// Route order matters: the first match wins and "*" comes last.
+class RootRoutes : public router::RouteSwitch {
+public:
+    RootRoutes(AppContext &context, QWidget *parent)
+        : router::RouteSwitch(context.navigator, routes(context), QStringLiteral("/"), parent)
+    {
+    }
+
+private:
+    static std::vector<router::Route> routes(AppContext &context)
+    {
+        return {
+            {QStringLiteral("webgradients"), [] { return new GradientListScene; }},
+            {QStringLiteral("uigradients"), [] { return new ShufflehueListScene; }},
+            {QStringLiteral("settings/*"), [&context] { return new SettingsRoutes(context); }},
+            // "/" at start-up and any unknown path: on to the stored catalog, replacing the entry so
+            // that going back never returns here. The binding is read when the redirect is built.
+            {QStringLiteral("*"),
+             [&context] {
+                 const GradientType catalog = settings::selectGradientType.bind(context.store).value();
+                 return new router::Redirect(context.navigator, QLatin1Char('/') + rawValue(catalog),
+                                             router::HistoryMode::replace);
+             }},
+        };
+    }
+};
+
+}  // namespace
+
+SettingsRoutes::SettingsRoutes(AppContext &context, QWidget *parent)
+    : router::RouteSwitch(context.navigator,
+                          {
+                              {QStringLiteral("/settings/changeLanguage"), [] { return new ChangeLanguageScene; }},
+                              {QStringLiteral("/settings/changeAppearance"),
+                               [] { return new ChangeColorSchemeScene; }},
+                              {QStringLiteral("/settings/openSource"), [] { return new OpenSourceScene; }},
+                              {QStringLiteral("/settings/index"), [] { return new SettingsScene; }},
+                              {QStringLiteral("*"), [] { return new SettingsScene; }},
+                          },
+                          QStringLiteral("/settings"), parent)
+{
+}
+
+RootView::RootView(AppContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_routes(new RootRoutes(context, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_routes);
+    connect(&m_context.navigator, &router::Navigator::pathChanged, this, &RootView::onPathChange);
+}
+
+void RootView::onPathChange(const QString &path)
+{
+    m_context.printLine(QStringLiteral("Current path: ") + path);
+    m_context.analytics.logEvent(QStringLiteral("screen_view"),
+                                 {
+                                     {QStringLiteral("screen_name"), path},
+                                     {QStringLiteral("screen_class"), QString::fromLatin1(screenClassName)},
+                                 });
+}
+
+void RootView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Spontaneous shows are the window coming back from being minimised, not the view coming on
+    // screen.
+    if (!event->spontaneous()) {
+        onAppear();
+    }
+}
+
+void RootView::onAppear()
+{
+    LinePrinter printLine = m_context.printLine;
+    dispatch::postAfter(std::chrono::milliseconds(1000), this, [printLine] {
+        tracking::requestTrackingAuthorization([printLine](tracking::AuthorizationStatus status) {
+            // The prefix ends in a space and one more follows: the line has always looked like this.
+            printLine(QStringLiteral("ATTrackingManager.AuthorizationStatus: ") + QLatin1Char(' ') +
+                      QString::number(tracking::rawValue(status)) + QLatin1Char(' ') +
+                      tracking::advertisingIdentifier());
+        });
+    });
+}
+
+}  // namespace hb::app

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace hb::app {
+
+// Turns SIGINT and SIGTERM into a Qt signal on the GUI thread. The handler only writes a byte to a
+// pipe (all a signal handler may safely do); a socket notifier reads it in the event loop, where
+// quitting and finishing the writes is safe. One instance per process.
+class TerminationSignals : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TerminationSignals(QObject *parent = nullptr);
+    ~TerminationSignals() override;
+
+    TerminationSignals(const TerminationSignals &) = delete;
+    TerminationSignals &operator=(const TerminationSignals &) = delete;
+
+    // Whether the handlers are in place (creating the pipe can fail; the app then runs without).
+    [[nodiscard]] bool isInstalled() const { return m_notifier != nullptr; }
+
+signals:
+    void terminationRequested(int signalNumber);
+
+private:
+    void drain();
+
+    QSocketNotifier *m_notifier = nullptr;
+};
+
+}  // namespace hb::app

@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "app/placeholder_scenes.h"
+#include "app/root_view.h"
+#include "app/stored_settings/stored_settings.h"
+#include "app_test_support.h"
+#include "platform/router/navigator.h"
+#include "platform/router/redirect.h"
+#include "platform/theme/palette.h"
+#include "qt_test_support.h"
+
+namespace {
+
+using hb::app::GradientType;
+using hb::app::LocaleConstants;
+using hb::app::Theme;
+namespace settings = hb::app::settings;
+
+class AppTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // No desktop portal here: "follow the desktop" must fall back to light whatever desktop
+        // the tests happen to run on.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/huebloom-test-bus");
+        hb::testing::application();
+    }
+
+    // Launches as the process entry does, up to a shown window, and lets the start-up redirect run.
+    void launch()
+    {
+        app = std::make_unique<hb::app::HuebloomApp>(harness.platform());
+        ASSERT_TRUE(app->appDelegate().applicationDidFinishLaunching(*harness.analytics));
+        window = app->makeWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QCoreApplication::processEvents();
+    }
+
+    void navigate(const QString &path)
+    {
+        app->navigator().navigate(path);
+        QCoreApplication::processEvents();  // a redirect navigates from the event loop
+    }
+
+    // The innermost route content on screen.
+    QWidget *shownScene() const
+    {
+        QWidget *content = window->rootView().routes().content();
+        while (auto *nested = qobject_cast<hb::router::RouteSwitch *>(content)) {
+            content = nested->content();
+        }
+        return content;
+    }
+
+    std::string shownSceneName() const
+    {
+        const QWidget *scene = shownScene();
+        return scene == nullptr ? "" : scene->metaObject()->className();
+    }
+
+    hb::testing::AppHarness harness;
+    std::unique_ptr<hb::app::HuebloomApp> app;
+    std::unique_ptr<hb::app::MainWindow> window;
+};
+
+TEST_F(AppTest, FirstLaunchOnAnEmptyStore)
+{
+    launch();
+    EXPECT_EQ(harness.console.lines(), QStringList{QStringLiteral("Current path: /webgradients")});
+    EXPECT_EQ(app->navigator().history(), QStringList{QStringLiteral("/webgradients")})
+        << "the redirect replaced \"/\"";
+    EXPECT_EQ(shownSceneName(), "hb::app::GradientListScene");
+
+    EXPECT_EQ(harness.store->keys(), QStringList{settings::hasHapticFeedback.key});
+    EXPECT_EQ(harness.store->boolValue(settings::hasHapticFeedback.key), true);
+
+    const auto events = harness.events();
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0]["name"].toString(), QStringLiteral("screen_view"));
+    const QJsonObject parameters = events[0]["parameters"].toObject();
+    EXPECT_EQ(parameters.keys(), (QStringList{QStringLiteral("screen_class"), QStringLiteral("screen_name")}));
+    EXPECT_EQ(parameters["screen_name"].toString(), QStringLiteral("/webgradients"));
+    EXPECT_EQ(parameters["screen_class"].toString(), QStringLiteral("RouterPath"));
+
+    // The tracking request goes out a second after the root view came on screen.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return harness.console.lines().size() >= 2; }, 5000));
+    const QStringList lines = harness.console.lines();
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("ATTrackingManager.AuthorizationStatus:  2 00000000-0000-0000-0000-000000000000"));
+    EXPECT_EQ(harness.events().size(), 1U) << "the tracking answer is only printed";
+}
+
+TEST_F(AppTest, StartsAtTheStoredCatalogAndKeepsAStoredHapticSetting)
+{
+    harness.store->setText(settings::selectGradientType.key, QStringLiteral("uigradients"));
+    harness.store->setBool(settings::hasHapticFeedback.key, false);
+    launch();
+    EXPECT_EQ(harness.console.lines(), QStringList{QStringLiteral("Current path: /uigradients")});
+    EXPECT_EQ(shownSceneName(), "hb::app::ShufflehueListScene");
+    EXPECT_EQ(harness.store->boolValue(settings::hasHapticFeedback.key), false) << "written only when absent";
+}
+
+TEST_F(AppTest, UnreadableStoredCatalogStartsAtWebgradients)
+{
+    harness.store->setText(settings::selectGradientType.key, QStringLiteral("WebGradients"));
+    launch();
+    EXPECT_EQ(app->navigator().currentPath(), QStringLiteral("/webgradients"));
+}
+
+TEST_F(AppTest, RouteTable)
+{
+    struct Case {
+        const char *path;
+        const char *storedCatalog;
+        const char *shown;
+        const char *finalPath;
+    };
+    const std::vector<Case> cases = {
+        {"/webgradients", "webgradients", "hb::app::GradientListScene", "/webgradients"},
+        {"/uigradients", "webgradients", "hb::app::ShufflehueListScene", "/uigradients"},
+        {"/settings/index", "webgradients", "hb::app::SettingsScene", "/settings/index"},
+        {"/settings/changeLanguage", "webgradients", "hb::app::ChangeLanguageScene", "/settings/changeLanguage"},
+        {"/settings/changeAppearance", "webgradients", "hb::app::ChangeColorSchemeScene",
+         "/settings/changeAppearance"},
+        {"/settings/openSource", "webgradients", "hb::app::OpenSourceScene", "/settings/openSource"},
+        {"/settings", "webgradients", "hb::app::SettingsScene", "/settings"},
+        {"/settings/elsewhere", "webgradients", "hb::app::SettingsScene", "/settings/elsewhere"},
+        {"/settings/openSource/more", "webgradients", "hb::app::SettingsScene", "/settings/openSource/more"},
+        // One more component below a catalog, or an unknown first component: the stored catalog.
+        {"/webgradients/5", "webgradients", "hb::app::GradientListScene", "/webgradients"},
+        {"/uigradients/5", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
+        {"/nowhere", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
+        {"/settingsx", "webgradients", "hb::app::GradientListScene", "/webgradients"},
+        {"/", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
+    };
+    launch();
+    for (const Case &row : cases) {
+        SCOPED_TRACE(row.path);
+        harness.store->setText(settings::selectGradientType.key, QString::fromUtf8(row.storedCatalog));
+        // Start from a screen that differs from the expected one, so every row is a real change.
+        app->navigator().navigate(QStringLiteral("/settings/index/start"));
+        QCoreApplication::processEvents();
+        navigate(QString::fromUtf8(row.path));
+        EXPECT_EQ(shownSceneName(), row.shown);
+        EXPECT_EQ(app->navigator().currentPath().toStdString(), row.finalPath);
+    }
+}
+
+TEST_F(AppTest, EveryPathChangeIsPrintedAndReportedOnce)
+{
+    launch();
+    harness.console.clear();
+    navigate(QStringLiteral("/uigradients"));
+    navigate(QStringLiteral("/uigradients"));  // already current: nothing
+    navigate(QStringLiteral("/settings/index"));
+    app->navigator().goBack();
+    QCoreApplication::processEvents();
+    navigate(QStringLiteral("/nowhere"));  // printed, then replaced by the stored catalog
+
+    const QStringList expected = {
+        QStringLiteral("Current path: /uigradients"),   QStringLiteral("Current path: /settings/index"),
+        QStringLiteral("Current path: /uigradients"),   QStringLiteral("Current path: /nowhere"),
+        QStringLiteral("Current path: /webgradients"),
+    };
+    QStringList printed = harness.console.lines();
+    printed.removeIf([](const QString &line) { return line.startsWith(QLatin1String("ATTracking")); });
+    EXPECT_EQ(printed, expected);
+
+    QStringList reported;
+    for (const QJsonObject &event : harness.events()) {
+        EXPECT_EQ(event["name"].toString(), QStringLiteral("screen_view"));
+        EXPECT_EQ(event["parameters"].toObject().size(), 2);
+        EXPECT_EQ(event["parameters"].toObject()["screen_class"].toString(), QStringLiteral("RouterPath"));
+        reported.append(QStringLiteral("Current path: ") + event["parameters"].toObject()["screen_name"].toString());
+    }
+    EXPECT_EQ(reported, QStringList{QStringLiteral("Current path: /webgradients")} + expected)
+        << "one event per printed line, the start-up redirect included, none for \"/\"";
+    EXPECT_EQ(app->navigator().history(),
+              (QStringList{QStringLiteral("/webgradients"), QStringLiteral("/uigradients"),
+                           QStringLiteral("/webgradients")}));
+}
+
+TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
+{
+    launch();
+    navigate(QStringLiteral("/settings/index"));
+    const QPointer<QWidget> scene = shownScene();
+    auto *settingsScene = qobject_cast<hb::app::PlaceholderScene *>(scene.data());
+    ASSERT_NE(settingsScene, nullptr);
+    EXPECT_EQ(settingsScene->titleText(), QStringLiteral("Settings"));
+
+    struct Case {
+        LocaleConstants setting;
+        const char *deviceLocale;
+        const char *expectedTitle;
+    };
+    const std::vector<Case> cases = {
+        {LocaleConstants::zh_CN, "en_US", "设置"},
+        {LocaleConstants::en, "zh_CN", "Settings"},
+        {LocaleConstants::system, "zh_CN", "设置"},
+        {LocaleConstants::en, "zh_CN", "Settings"},
+        {LocaleConstants::system, "zh_TW", "Settings"},
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(std::string(row.deviceLocale) + " " + hb::app::rawValue(row.setting).toStdString());
+        harness.deviceLocale = QString::fromUtf8(row.deviceLocale);
+        settings::selectedLocale.bind(*harness.store).set(row.setting);
+        // Qt delivers the language change to widgets in the next turn of the loop, before painting.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(settingsScene->titleText().toStdString(), row.expectedTitle);
+    }
+    EXPECT_EQ(shownScene(), scene.data()) << "the same screen stays";
+    EXPECT_EQ(app->navigator().currentPath(), QStringLiteral("/settings/index"));
+
+    settings::selectedLocale.bind(*harness.store).set(LocaleConstants::zh_CN);
+    EXPECT_TRUE(QApplication::font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+    EXPECT_EQ(window->locale().name(), QStringLiteral("zh_CN"));
+    settings::selectedLocale.bind(*harness.store).set(LocaleConstants::en);
+    EXPECT_FALSE(QApplication::font().families().contains(QStringLiteral("WenQuanYi Micro Hei")));
+}
+
+TEST_F(AppTest, ColourSchemeFollowsTheSetting)
+{
+    launch();
+    struct Case {
+        Theme setting;
+        hb::theme::ColorScheme expected;
+    };
+    const std::vector<Case> cases = {
+        {Theme::dark, hb::theme::ColorScheme::dark},
+        {Theme::light, hb::theme::ColorScheme::light},
+        {Theme::dark, hb::theme::ColorScheme::dark},
+        {Theme::system, hb::theme::ColorScheme::light},  // no desktop portal: light
+    };
+    for (const Case &row : cases) {
+        SCOPED_TRACE(hb::app::rawValue(row.setting).toStdString());
+        settings::selectedTheme.bind(*harness.store).set(row.setting);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(hb::theme::schemeOf(QApplication::palette()), row.expected);
+        EXPECT_EQ(hb::theme::schemeOf(shownScene()->palette()), row.expected);
+    }
+}
+
+}  // namespace
