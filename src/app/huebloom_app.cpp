@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QIcon>
 
 #include <cstdio>
 
@@ -51,6 +52,7 @@ int HuebloomApp::main(int argc, char *argv[])
         bundle::infoValue(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
     QApplication application(argc, argv);
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/org.huebloom.Huebloom.svg")));
 
     TerminationSignals termination;
     QObject::connect(&termination, &TerminationSignals::terminationRequested, &application,
