@@ -6,7 +6,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libdeflate-dev libpng-dev libcairo2-dev
+    libdeflate-dev libpng-dev zlib1g-dev libcairo2-dev
     xvfb xauth fonts-wqy-microhei
 )
 
