@@ -1,21 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusVariant>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QStandardPaths>
 #include <QStyle>
-#include <QThread>
 #include <QWidget>
 
-#include <atomic>
 #include <vector>
 
 #include "platform/theme/desktop_color_scheme.h"
 #include "platform/theme/palette.h"
+#include "fake_desktop_portal.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -105,80 +99,26 @@ TEST(DesktopColorScheme, PortalValues)
     }
 }
 
-// Answers the portal's Read like Debian's portal does: a variant inside a variant.
-class FakePortalSettings : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
-
-public:
-    std::atomic<unsigned int> colorScheme{0};
-
-public slots:
-    QDBusVariant Read(const QString &group, const QString &key)
-    {
-        if (group != QLatin1String("org.freedesktop.appearance") || key != QLatin1String("color-scheme")) {
-            return QDBusVariant(QVariant(QString()));
-        }
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant(colorScheme.load()))));
-    }
-};
-
-// A private session bus with a fake portal, so the test neither needs nor touches a real desktop.
 TEST(DesktopColorScheme, FollowsThePortalAndItsLaterChanges)
 {
     hb::testing::application();
-    const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-    if (daemon.isEmpty()) {
-        GTEST_SKIP() << "dbus-daemon is not installed";
+    hb::testing::FakeDesktopPortal portal;
+    const QString error = portal.start(1U);
+    if (!error.isEmpty()) {
+        GTEST_SKIP() << error.toStdString();
     }
-    QProcess bus;
-    bus.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-    ASSERT_TRUE(bus.waitForStarted());
-    ASSERT_TRUE(bus.waitForReadyRead(5000));
-    const QString address = QString::fromUtf8(bus.readLine()).trimmed();
-    ASSERT_FALSE(address.isEmpty());
-    // QDBusConnection::sessionBus() reads this once, on first use, which is below.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
 
-    QThread portalThread;
-    auto *settings = new FakePortalSettings;
-    settings->colorScheme = 1;
-    settings->moveToThread(&portalThread);
-    QObject::connect(&portalThread, &QThread::finished, settings, &QObject::deleteLater);
-    portalThread.start();
-    {
-        QDBusConnection portal = QDBusConnection::connectToBus(address, QStringLiteral("fake-portal"));
-        ASSERT_TRUE(portal.isConnected());
-        ASSERT_TRUE(portal.registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
-        ASSERT_TRUE(portal.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), settings,
-                                          QDBusConnection::ExportAllSlots));
+    hb::theme::DesktopColorScheme desktop;
+    EXPECT_TRUE(desktop.isConnected());
+    EXPECT_EQ(desktop.current(), ColorScheme::dark);
 
-        hb::theme::DesktopColorScheme desktop;
-        EXPECT_TRUE(desktop.isConnected());
-        EXPECT_EQ(desktop.current(), ColorScheme::dark);
-
-        QSignalSpy changes(&desktop, &hb::theme::DesktopColorScheme::changed);
-        auto sendSetting = [&portal](const QString &group, const QString &key, unsigned int value) {
-            QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/portal/desktop"),
-                                                             QStringLiteral("org.freedesktop.portal.Settings"),
-                                                             QStringLiteral("SettingChanged"));
-            signal << group << key << QVariant::fromValue(QDBusVariant(QVariant(value)));
-            portal.send(signal);
-        };
-        sendSetting(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), 2U);  // not ours
-        sendSetting(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2U);
-        ASSERT_TRUE(changes.wait(5000));
-        ASSERT_EQ(changes.count(), 1);
-        EXPECT_EQ(changes.first().first().value<ColorScheme>(), ColorScheme::light);
-        EXPECT_EQ(desktop.current(), ColorScheme::light);
-    }
-    QDBusConnection::disconnectFromBus(QStringLiteral("fake-portal"));
-    portalThread.quit();
-    portalThread.wait();
-    bus.terminate();
-    bus.waitForFinished();
+    QSignalSpy changes(&desktop, &hb::theme::DesktopColorScheme::changed);
+    portal.announceUnrelatedSetting();
+    portal.announceColorScheme(2U);
+    ASSERT_TRUE(changes.wait(5000));
+    ASSERT_EQ(changes.count(), 1) << "the unrelated setting changed nothing";
+    EXPECT_EQ(changes.first().first().value<ColorScheme>(), ColorScheme::light);
+    EXPECT_EQ(desktop.current(), ColorScheme::light);
 }
 
 }  // namespace
-
-#include "theme_test.moc"
