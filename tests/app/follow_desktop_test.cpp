@@ -59,7 +59,7 @@ TEST(FollowDesktop, WindowFollowsTheDesktopOnlyWhileTheSettingSaysSo)
             portal.announceColorScheme(row.step == Step::desktopDark ? 1U : 2U);
             // The announcement crosses the bus. Wait for the expected scheme, and a while even when
             // nothing should change, so that a wrong late change is seen.
-            QTest::qWaitFor([&] { return scheme() == row.expected; }, 5000);
+            static_cast<void>(QTest::qWaitFor([&] { return scheme() == row.expected; }, 5000));
             QTest::qWait(100);
             break;
         case Step::settingLight:
