@@ -24,8 +24,10 @@ MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants
     // Language and colours first, so the first frame already has them.
     applyLocale();
     applyTheme();
-    m_selectedLocale.onChange(this, [this](LocaleConstants) { applyLocale(); });
-    m_selectedTheme.onChange(this, [this](Theme) { applyTheme(); });
+    // Either change re-applies both, as a rebuild of the window would: `system` reads the device's
+    // locale anew each time.
+    m_selectedLocale.onChange(this, [this](LocaleConstants) { applySettings(); });
+    m_selectedTheme.onChange(this, [this](Theme) { applySettings(); });
 
     m_rootView = new RootView(context, this);
     auto *layout = new QVBoxLayout(this);
@@ -35,12 +37,23 @@ MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants
 
 MainWindow::~MainWindow() = default;
 
+void MainWindow::applySettings()
+{
+    applyLocale();
+    applyTheme();
+}
+
 void MainWindow::applyLocale()
 {
-    // `system` reads the device's locale anew each time.
     const QString identifier = effectiveLocaleIdentifier(m_selectedLocale.value(), m_deviceLocale);
-    setLocale(QLocale(identifier));
-    QApplication::setFont(i18n::fontForLanguage(QApplication::font(), identifier));
+    if (locale().name() != QLocale(identifier).name()) {
+        setLocale(QLocale(identifier));
+    }
+    // A new application font relays out every widget; only a change of language needs one.
+    const QFont font = i18n::fontForLanguage(QApplication::font(), identifier);
+    if (font.families() != QApplication::font().families()) {
+        QApplication::setFont(font);
+    }
     m_translations.apply(identifier);
 }
 

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] RootView &rootView() const { return *m_rootView; }
 
 private:
+    void applySettings();
     void applyLocale();
     void applyTheme();
 

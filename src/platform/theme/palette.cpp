@@ -119,7 +119,11 @@ void applyColorScheme(ColorScheme scheme)
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
-    QApplication::setPalette(makePalette(scheme));
+    const QPalette palette = makePalette(scheme);
+    // Setting an equal palette still repolishes every widget.
+    if (QApplication::palette() != palette) {
+        QApplication::setPalette(palette);
+    }
 }
 
 }  // namespace hb::theme
