@@ -4,12 +4,9 @@
 #include "platform/render/detail/plan.h"
 #include "platform/render/detail/thread_pool.h"
 
-#include <emmintrin.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <map>
 #include <numeric>
 
 namespace hb::render {
@@ -47,6 +44,17 @@ InstructionSet resolve(InstructionSet set)
     return InstructionSet::sse2;
 }
 
+detail::FillFunction fillFunctionFor(InstructionSet set)
+{
+    switch (resolve(set)) {
+    case InstructionSet::avx512: return detail::avx512::fillFunction();
+    case InstructionSet::avx2: return detail::avx2::fillFunction();
+    case InstructionSet::automatic:
+    case InstructionSet::sse2: break;
+    }
+    return detail::sse2::fillFunction();
+}
+
 TileFunction tileFunctionFor(InstructionSet set)
 {
     switch (resolve(set)) {
@@ -68,27 +76,56 @@ detail::Backdrop kernelBackdrop(Backdrop backdrop)
     return detail::Backdrop::transparent;
 }
 
-// Fills a row with one 4-byte pixel (SSE2 is part of every x86-64 processor).
-void fillRow(std::uint8_t* row, int width, std::uint32_t pixel)
-{
-    const __m128i pattern = _mm_set1_epi32(static_cast<int>(pixel));
-    int index = 0;
-    for (; index + 16 <= width; index += 16) {
-        auto* to = reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(index) * 4);
-        _mm_storeu_si128(to, pattern);
-        _mm_storeu_si128(to + 1, pattern);
-        _mm_storeu_si128(to + 2, pattern);
-        _mm_storeu_si128(to + 3, pattern);
-    }
-    for (; index < width; ++index) std::memcpy(row + static_cast<std::size_t>(index) * 4, &pixel, 4);
-}
-
+// Draws a row, or only its left half and mirrors it when the row is symmetric.
 void drawRow(const Plan& plan, TileFunction tile, int row, std::uint8_t* out, int width)
 {
-    for (int column = 0; column < width; column += detail::kTileWidth) {
-        tile(plan.kernelPlan(), row, column, std::min(width, column + detail::kTileWidth),
+    const bool mirrored = plan.isRowSymmetric(row);
+    const int drawnWidth = mirrored ? (width + 1) / 2 : width;
+    for (int column = 0; column < drawnWidth; column += detail::kTileWidth) {
+        tile(plan.kernelPlan(), row, column, std::min(drawnWidth, column + detail::kTileWidth),
              out + static_cast<std::size_t>(column) * 4);
     }
+    if (mirrored) {
+        for (int column = 0; column < width / 2; ++column) {
+            std::memcpy(out + static_cast<std::size_t>(width - 1 - column) * 4, out + static_cast<std::size_t>(column) * 4, 4);
+        }
+    }
+}
+
+// The colour of every row that is one colour throughout. Such rows vary only down the image, so
+// the plan turned on its side gives them all as one row, drawn by the vector kernels. Radial
+// layers (uniform across only in degenerate cases) are left to the exact one-pixel kernel.
+std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile, TileFunction exact,
+                                             const std::vector<std::uint8_t>& uniform)
+{
+    const auto& plain = plan.kernelPlan();
+    const int height = plain.height;
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(height));
+    const bool anyRadial = std::any_of(plan.ops().begin(), plan.ops().end(),
+                                       [](const detail::KernelOp& op) { return op.kind == detail::OpKind::radial; });
+    if (anyRadial) {
+        for (int row = 0; row < height; ++row) {
+            if (uniform[static_cast<std::size_t>(row)]) {
+                exact(plain, row, 0, 1, reinterpret_cast<std::uint8_t*>(&colours[static_cast<std::size_t>(row)]));
+            }
+        }
+        return colours;
+    }
+    std::vector<detail::KernelOp> turned = plan.ops();
+    for (auto& op : turned) {
+        std::swap(op.left, op.top);
+        std::swap(op.width, op.height);
+        std::swap(op.columnBegin, op.rowBegin);
+        std::swap(op.columnEnd, op.rowEnd);
+        std::swap(op.startX, op.startY);
+        std::swap(op.deltaX, op.deltaY);
+    }
+    const detail::KernelPlan side{turned.data(), static_cast<int>(turned.size()), height, plain.width, plain.backdrop};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(colours.data());
+    for (int column = 0; column < height; column += detail::kTileWidth) {
+        tile(side, 0, column, std::min(height, column + detail::kTileWidth), bytes + static_cast<std::size_t>(column) * 4);
+    }
+    return colours;
 }
 
 }  // namespace
@@ -130,30 +167,50 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     const Plan plan(root, scale, target.width, target.height, kernelBackdrop(options.backdrop));
     const TileFunction tile = tileFunctionFor(options.instructionSet);
     const TileFunction exact = detail::sse2::exactTileFunction();
+    const detail::FillFunction fillRow = fillFunctionFor(options.instructionSet);
     const int height = target.height;
     const int width = target.width;
 
     // Rows whose pixels are all one colour are filled; rows that repeat an earlier row (a gradient
-    // that varies only across, or a mirror image about a centre) are copied. Both give exactly the
-    // bytes drawing them would, so the result does not depend on how the rows are shared out.
-    enum class RowWork : std::uint8_t { draw, fill, copy };
+    // that varies only across, or a mirror image about a horizontal centre line) are copied. Both
+    // give exactly the bytes drawing them would, so the result does not depend on how the rows are
+    // shared out between threads.
+    enum class RowWork : std::uint8_t { draw, fill, copyAbove, copyMirror };
     std::vector<RowWork> work(static_cast<std::size_t>(height), RowWork::draw);
     std::vector<int> source(static_cast<std::size_t>(height));
     std::iota(source.begin(), source.end(), 0);
+    std::vector<std::uint8_t> uniform(static_cast<std::size_t>(height), 0);
+    std::vector<std::uint32_t> uniformColours;
     if (options.backdrop != Backdrop::existing) {
-        std::map<std::vector<double>, int> firstWithKey;
-        std::vector<double> key;
+        const std::size_t keySize = plan.rowKeySize();
+        std::vector<double> keys(keySize * static_cast<std::size_t>(height));
+        const auto keyOf = [&](int row) { return keys.data() + keySize * static_cast<std::size_t>(row); };
+        const auto sameKeys = [&](int a, int b) { return std::equal(keyOf(a), keyOf(a) + keySize, keyOf(b)); };
+        bool anyUniform = false;
+        for (int row = 0; row < height; ++row) {
+            if (plan.isRowUniform(row)) {
+                work[static_cast<std::size_t>(row)] = RowWork::fill;
+                uniform[static_cast<std::size_t>(row)] = 1;
+                anyUniform = true;
+            } else {
+                plan.rowKey(row, keyOf(row));
+            }
+        }
+        if (anyUniform) uniformColours = uniformRowColours(plan, tile, exact, uniform);
+        // Only the row above and the mirror row are looked at: that finds gradients that vary only
+        // across and those symmetric about a horizontal centre line, at no real cost.
         for (int row = 0; row < height; ++row) {
             const auto index = static_cast<std::size_t>(row);
-            if (plan.isRowUniform(row)) {
-                work[index] = RowWork::fill;
-                continue;
-            }
-            plan.rowKey(row, key);
-            const auto [position, inserted] = firstWithKey.try_emplace(key, row);
-            if (!inserted) {
-                work[index] = RowWork::copy;
-                source[index] = position->second;
+            if (work[index] == RowWork::fill) continue;
+            const int mirror = height - 1 - row;
+            const auto mirrorIndex = static_cast<std::size_t>(mirror);
+            if (row > 0 && work[index - 1] != RowWork::fill && sameKeys(row, row - 1)) {
+                work[index] = RowWork::copyAbove;
+                source[index] = source[index - 1];
+            } else if (mirror < row && work[mirrorIndex] != RowWork::fill && sameKeys(row, mirror)) {
+                // Copied by the thread that draws the mirror row, while it is still in its cache.
+                work[index] = work[mirrorIndex] == RowWork::draw ? RowWork::copyMirror : RowWork::copyAbove;
+                source[index] = source[mirrorIndex];
             }
         }
     }
@@ -161,33 +218,39 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     std::vector<int> drawn;
     std::vector<int> copied;
     for (int row = 0; row < height; ++row) {
-        (work[static_cast<std::size_t>(row)] == RowWork::copy ? copied : drawn).push_back(row);
+        const RowWork kind = work[static_cast<std::size_t>(row)];
+        if (kind == RowWork::draw || kind == RowWork::fill) drawn.push_back(row);
+        if (kind == RowWork::copyAbove) copied.push_back(row);
     }
 
     const long long pixels = static_cast<long long>(width) * height;
     const int wanted = options.threadCount > 0 ? options.threadCount : detail::hardwareThreadCount();
     const int threads = static_cast<int>(std::clamp<long long>(pixels / kPixelsPerThread, 1, wanted));
     const auto chunks = [threads](std::size_t rows) {
-        return threads == 1 ? 1 : static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(threads) * 8));
+        return threads == 1 ? 1 : static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(threads) * 4));
     };
     const auto share = [](std::size_t rows, int chunkCount, int chunk) {
         const std::size_t begin = rows * static_cast<std::size_t>(chunk) / static_cast<std::size_t>(chunkCount);
         const std::size_t end = rows * static_cast<std::size_t>(chunk + 1) / static_cast<std::size_t>(chunkCount);
         return std::pair{begin, end};
     };
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
 
     const int drawChunks = chunks(drawn.size());
     detail::parallelFor(drawChunks, threads, [&](int chunk) {
         const auto [begin, end] = share(drawn.size(), drawChunks, chunk);
         for (std::size_t position = begin; position < end; ++position) {
             const int row = drawn[position];
+            const auto index = static_cast<std::size_t>(row);
             std::uint8_t* out = target.row(row);
-            if (work[static_cast<std::size_t>(row)] == RowWork::fill) {
-                std::uint32_t pixel = 0;
-                exact(plan.kernelPlan(), row, 0, 1, reinterpret_cast<std::uint8_t*>(&pixel));
-                fillRow(out, width, pixel);
-            } else {
-                drawRow(plan, tile, row, out, width);
+            if (work[index] == RowWork::fill) {
+                fillRow(out, width, uniformColours[index]);
+                continue;
+            }
+            drawRow(plan, tile, row, out, width);
+            const int mirror = height - 1 - row;
+            if (mirror > row && work[static_cast<std::size_t>(mirror)] == RowWork::copyMirror) {
+                std::memcpy(target.row(mirror), out, rowBytes);
             }
         }
     });
@@ -196,8 +259,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
         const auto [begin, end] = share(copied.size(), copyChunks, chunk);
         for (std::size_t position = begin; position < end; ++position) {
             const int row = copied[position];
-            std::memcpy(target.row(row), target.row(source[static_cast<std::size_t>(row)]),
-                        static_cast<std::size_t>(width) * 4);
+            std::memcpy(target.row(row), target.row(source[static_cast<std::size_t>(row)]), rowBytes);
         }
     });
 }

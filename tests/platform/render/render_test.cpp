@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <set>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -458,6 +461,31 @@ TEST(RenderThreads, OneThreadAndManyGiveIdenticalBytes)
             ASSERT_TRUE(render(*tree, size, 2.0, single, {.threadCount = 1, .instructionSet = set}));
             ASSERT_TRUE(render(*tree, size, 2.0, many, {.threadCount = 8, .instructionSet = set}));
             EXPECT_TRUE(single == many) << setName(set);
+        }
+    }
+}
+
+// A caller's buffer need not be aligned or packed: the same pixels land at any offset and stride,
+// and the padding between rows is left alone.
+TEST(RenderTarget, UnalignedBufferWithPaddedRows)
+{
+    for (const std::size_t index : {1u, 26u, 70u, 3u}) {
+        auto tree = Gradients::allCases()[index].layer();
+        const Size size{47.0, 29.0};
+        sizeTree(*tree, size);
+        Image packed;
+        ASSERT_TRUE(render(*tree, size, 2.0, packed));
+        for (const std::size_t offset : {1u, 2u, 4u}) {
+            const std::size_t stride = packed.stride() + 13;
+            std::vector<std::uint8_t> buffer(offset + stride * static_cast<std::size_t>(packed.height()), 0xEE);
+            render(*tree, 2.0, {buffer.data() + offset, packed.width(), packed.height(), stride});
+            for (int y = 0; y < packed.height(); ++y) {
+                const std::uint8_t* row = buffer.data() + offset + stride * static_cast<std::size_t>(y);
+                EXPECT_EQ(std::memcmp(row, packed.data() + packed.stride() * static_cast<std::size_t>(y), packed.stride()), 0)
+                    << "entry " << index << " offset " << offset << " row " << y;
+                EXPECT_EQ(row[packed.stride()], 0xEE);
+                EXPECT_EQ(row[stride - 1], 0xEE);
+            }
         }
     }
 }

@@ -84,6 +84,9 @@ inline constexpr int kTileWidth = 256;
 // With Backdrop::existing, `out` holds the pixels to draw over.
 using TileFunction = void (*)(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out);
 
+// Writes `pixel` (4 bytes, R G B A in memory order) `width` times from `row` on.
+using FillFunction = void (*)(std::uint8_t* row, int width, std::uint32_t pixel);
+
 // Per-row helpers shared by the kernels and the planner, evaluated exactly as the definition says.
 // They have internal linkage so that no instruction-set-specific copy can leak into other files.
 namespace {
@@ -113,6 +116,21 @@ inline double axialRowBase(const KernelOp& op, int row)
 inline double axialColumnStep(const KernelOp& op)
 {
     return op.deltaX / (op.width * op.lengthSquared);
+}
+
+// The single-precision kernels measure radial distances from the centre in pixels, so that rows
+// (and columns) mirrored about a centre on a pixel boundary get bit-identical terms and can be
+// copied; a zero radius keeps the exact on-line test of the definition.
+inline double radialDistanceInPixels(int pixel, double origin, double extent, double centre, double radius)
+{
+    if (!(radius > 0.0)) return radialDistance(unitCoordinate(pixel, origin, extent), centre, radius);
+    return (static_cast<double>(pixel) + 0.5 - origin - centre * extent) / (radius * extent);
+}
+
+inline double radialRowTermSingle(const KernelOp& op, int row)
+{
+    const double dv = radialDistanceInPixels(row, op.top, op.height, op.startY, op.radiusY);
+    return dv * dv;
 }
 
 inline double radialRowTerm(const KernelOp& op, int row)

@@ -7,14 +7,17 @@ namespace hb::render::detail {
 namespace sse2 {
 TileFunction tileFunction();
 TileFunction exactTileFunction();
+FillFunction fillFunction();
 }  // namespace sse2
 namespace avx2 {
 TileFunction tileFunction();
 TileFunction exactTileFunction();
+FillFunction fillFunction();
 }  // namespace avx2
 namespace avx512 {
 TileFunction tileFunction();
 TileFunction exactTileFunction();
+FillFunction fillFunction();
 }  // namespace avx512
 
 }  // namespace hb::render::detail

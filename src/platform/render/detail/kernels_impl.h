@@ -52,8 +52,9 @@ struct Lanes {
         else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_sqrt_pd(value);
 #endif
 #ifdef __AVX512F__
-        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_sqrt_ps(value);
-        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_sqrt_pd(value);
+        // The zero-masked forms: GCC 12 warns about the plain ones' undefined pass-through operand.
+        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_maskz_sqrt_ps(static_cast<__mmask16>(0xFFFF), value);
+        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_sqrt_pd(static_cast<__mmask8>(0xFF), value);
 #endif
         else if constexpr (sizeof(E) == 8 && N == 2) return _mm_sqrt_pd(value);
         else {
@@ -187,8 +188,14 @@ struct Kernel {
         L::store(accumulated[3] + index, sourceAlpha + backdrop[3] * remaining);
     }
 
-    template <OpKind Kind, Composite Mode>
-    static void drawOp(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, Tile& tile)
+    // Where an operation's result goes: composited onto the tile's accumulators, written into them
+    // as the first drawing over a cleared backdrop, or (the only drawing over a cleared backdrop)
+    // rounded and stored to the output at once.
+    enum class Target { accumulate, initialise, output };
+
+    template <OpKind Kind, Composite Mode, Target To, bool FullCoverage>
+    static void drawOp(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
+                       Tile& tile, std::uint8_t* out)
     {
         E* accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
         const E rowCoverage = static_cast<E>(coverage(row, op.top, op.height));
@@ -201,7 +208,7 @@ struct Kernel {
         E axialStep = 0;
         E rowTerm = 0;
         double rowUnit = 0.0;
-        const bool exact = sizeof(E) == 8;
+        constexpr bool exact = sizeof(E) == 8;
         if constexpr (Kind == OpKind::axial) {
             if (op.lengthSquared > 0.0) {
                 axialBase = static_cast<E>(axialRowBase(op, row));
@@ -209,15 +216,13 @@ struct Kernel {
                 rowUnit = unitCoordinate(row, op.top, op.height);
             }
         } else if constexpr (Kind == OpKind::radial) {
-            rowTerm = static_cast<E>(radialRowTerm(op, row));
+            rowTerm = static_cast<E>(exact ? radialRowTerm(op, row) : radialRowTermSingle(op, row));
         }
 
         const int first = ((spanBegin - tileBegin) / N) * N;
         const int last = spanEnd - tileBegin;
         for (int index = first; index < last; index += N) {
             const V column = lanes + static_cast<E>(tileBegin + index);
-            const V share = L::min(column + E(1), L::splat(right)) - L::max(column, L::splat(left));
-            const V coverageShare = clamp01(share) * rowCoverage;
 
             V colour[4];
             if constexpr (Kind == OpKind::solid) {
@@ -227,7 +232,7 @@ struct Kernel {
                 if constexpr (Kind == OpKind::axial) {
                     if (!(op.lengthSquared > 0.0)) {
                         t = L::splat(__builtin_inf());
-                    } else if (exact) {
+                    } else if constexpr (exact) {
                         // The definition itself, so that hard edges fall where a plain evaluation puts them.
                         const V u = (column + E(0.5) - static_cast<E>(op.left)) / static_cast<E>(op.width);
                         t = ((u - static_cast<E>(op.startX)) * static_cast<E>(op.deltaX) +
@@ -238,7 +243,7 @@ struct Kernel {
                     }
                 } else {
                     V columnTerm;
-                    if constexpr (sizeof(E) == 8) {
+                    if constexpr (exact) {
                         columnTerm = L::load(op.columnTerms + tileBegin + index);
                     } else {
                         columnTerm = L::load(op.columnTermsSingle + tileBegin + index);
@@ -247,66 +252,173 @@ struct Kernel {
                 }
                 ramp(op, t, colour);
             }
-            composite<Mode>(colour, clamp01(colour[3]) * coverageShare, accumulated, index);
+
+            V alpha = clamp01(colour[3]);
+            if constexpr (!FullCoverage) {
+                const V share = L::min(column + E(1), L::splat(right)) - L::max(column, L::splat(left));
+                alpha = alpha * (clamp01(share) * rowCoverage);
+            }
+
+            if constexpr (To == Target::accumulate) {
+                composite<Mode>(colour, alpha, accumulated, index);
+            } else {
+                V result[4];
+                for (int channel = 0; channel < 3; ++channel) result[channel] = colour[channel] * alpha;
+                result[3] = alpha + backdropAlpha * (E(1) - alpha);
+                if constexpr (To == Target::initialise) {
+                    for (int channel = 0; channel < 4; ++channel) L::store(accumulated[channel] + index, result[channel]);
+                } else {
+                    storePixels(result, out, index, last);
+                }
+            }
         }
     }
 
-    template <OpKind Kind>
-    static void drawOpKind(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, Tile& tile)
+    // Rounds premultiplied channels in 0..1 and stores the pixels at [index, min(index + N, count)).
+    static void storePixels(const V channels[4], std::uint8_t* out, int index, int count)
     {
-        switch (op.composite) {
-        case Composite::sourceOver: return drawOp<Kind, Composite::sourceOver>(op, row, tileBegin, spanBegin, spanEnd, tile);
-        case Composite::multiply: return drawOp<Kind, Composite::multiply>(op, row, tileBegin, spanBegin, spanEnd, tile);
-        case Composite::screen: return drawOp<Kind, Composite::screen>(op, row, tileBegin, spanBegin, spanEnd, tile);
-        case Composite::overlay: return drawOp<Kind, Composite::overlay>(op, row, tileBegin, spanBegin, spanEnd, tile);
-        case Composite::lighten: return drawOp<Kind, Composite::lighten>(op, row, tileBegin, spanBegin, spanEnd, tile);
-        case Composite::softLight: return drawOp<Kind, Composite::softLight>(op, row, tileBegin, spanBegin, spanEnd, tile);
-        case Composite::colorBurn: return drawOp<Kind, Composite::colorBurn>(op, row, tileBegin, spanBegin, spanEnd, tile);
+        const V scale = L::splat(E(255));
+        V scaled[4];
+        for (int channel = 0; channel < 4; ++channel) {
+            scaled[channel] = L::min(L::max(channels[channel] * scale, L::splat(E(0))), scale);
         }
+        const auto words = L::pack(scaled[0], scaled[1], scaled[2], scaled[3]);
+        const int remaining = count - index;
+        std::memcpy(out + index * 4, &words, static_cast<std::size_t>(remaining < N ? remaining : N) * 4);
+    }
+
+    template <OpKind Kind, Target To, bool FullCoverage>
+    static void drawOpMode(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
+                           Tile& tile, std::uint8_t* out)
+    {
+#define HB_DRAW(mode) return drawOp<Kind, mode, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out)
+        if constexpr (To != Target::accumulate) {
+            HB_DRAW(Composite::sourceOver);
+        } else {
+            switch (op.composite) {
+            case Composite::sourceOver: HB_DRAW(Composite::sourceOver);
+            case Composite::multiply: HB_DRAW(Composite::multiply);
+            case Composite::screen: HB_DRAW(Composite::screen);
+            case Composite::overlay: HB_DRAW(Composite::overlay);
+            case Composite::lighten: HB_DRAW(Composite::lighten);
+            case Composite::softLight: HB_DRAW(Composite::softLight);
+            case Composite::colorBurn: HB_DRAW(Composite::colorBurn);
+            }
+        }
+#undef HB_DRAW
+    }
+
+    template <Target To, bool FullCoverage>
+    static void drawOpAny(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
+                          Tile& tile, std::uint8_t* out)
+    {
+        switch (op.kind) {
+        case OpKind::solid:
+            return drawOpMode<OpKind::solid, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+        case OpKind::axial:
+            return drawOpMode<OpKind::axial, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+        case OpKind::radial:
+            return drawOpMode<OpKind::radial, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+        }
+    }
+
+    static bool touches(const KernelOp& op, int row, int columnBegin, int columnEnd)
+    {
+        return row >= op.rowBegin && row < op.rowEnd && op.columnBegin < columnEnd && op.columnEnd > columnBegin;
+    }
+
+    static bool coversFully(const KernelOp& op, int row, int spanBegin, int spanEnd)
+    {
+        return op.left <= spanBegin && op.left + op.width >= spanEnd && op.top <= row && op.top + op.height >= row + 1;
     }
 
     static void drawTile(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out)
     {
-        Tile tile;
         const int count = columnEnd - columnBegin;
         const int padded = (count + N - 1) / N * N;
-        if (plan.backdrop == Backdrop::existing) {
-            for (int index = 0; index < padded; ++index) {
-                for (int channel = 0; channel < 4; ++channel) {
-                    tile.accumulated[channel][index] =
-                        index < count ? static_cast<E>(out[index * 4 + channel]) / E(255) : E(0);
+        const E backdropAlpha = plan.backdrop == Backdrop::opaqueBlack ? E(1) : E(0);
+
+        int firstOp = -1;
+        int lastOp = -1;
+        for (int index = 0; index < plan.opCount; ++index) {
+            if (!touches(plan.ops[index], row, columnBegin, columnEnd)) continue;
+            if (firstOp < 0) firstOp = index;
+            lastOp = index;
+        }
+
+        Tile tile;
+        int nextOp = firstOp < 0 ? plan.opCount : firstOp;
+        bool initialised = false;
+        if (firstOp >= 0 && plan.backdrop != Backdrop::existing) {
+            const KernelOp& op = plan.ops[firstOp];
+            if (op.composite == Composite::sourceOver && coversFully(op, row, columnBegin, columnEnd)) {
+                if (firstOp == lastOp) {
+                    drawOpAny<Target::output, true>(op, row, columnBegin, columnBegin, columnEnd, backdropAlpha, tile, out);
+                    return;
+                }
+                drawOpAny<Target::initialise, true>(op, row, columnBegin, columnBegin, columnEnd, backdropAlpha, tile, out);
+                nextOp = firstOp + 1;
+                initialised = true;
+            }
+        }
+        if (!initialised) {
+            if (plan.backdrop == Backdrop::existing) {
+                for (int index = 0; index < padded; ++index) {
+                    for (int channel = 0; channel < 4; ++channel) {
+                        tile.accumulated[channel][index] =
+                            index < count ? static_cast<E>(out[index * 4 + channel]) / E(255) : E(0);
+                    }
+                }
+            } else {
+                for (int index = 0; index < padded; index += N) {
+                    for (int channel = 0; channel < 3; ++channel) L::store(tile.accumulated[channel] + index, L::splat(E(0)));
+                    L::store(tile.accumulated[3] + index, L::splat(backdropAlpha));
                 }
             }
-        } else {
-            const E alpha = plan.backdrop == Backdrop::opaqueBlack ? E(1) : E(0);
-            for (int index = 0; index < padded; index += N) {
-                for (int channel = 0; channel < 3; ++channel) L::store(tile.accumulated[channel] + index, L::splat(E(0)));
-                L::store(tile.accumulated[3] + index, L::splat(alpha));
-            }
         }
 
-        for (int opIndex = 0; opIndex < plan.opCount; ++opIndex) {
+        for (int opIndex = nextOp; opIndex <= lastOp; ++opIndex) {
             const KernelOp& op = plan.ops[opIndex];
-            if (row < op.rowBegin || row >= op.rowEnd) continue;
+            if (!touches(op, row, columnBegin, columnEnd)) continue;
             const int spanBegin = op.columnBegin > columnBegin ? op.columnBegin : columnBegin;
             const int spanEnd = op.columnEnd < columnEnd ? op.columnEnd : columnEnd;
-            if (spanBegin >= spanEnd) continue;
-            switch (op.kind) {
-            case OpKind::solid: drawOpKind<OpKind::solid>(op, row, columnBegin, spanBegin, spanEnd, tile); break;
-            case OpKind::axial: drawOpKind<OpKind::axial>(op, row, columnBegin, spanBegin, spanEnd, tile); break;
-            case OpKind::radial: drawOpKind<OpKind::radial>(op, row, columnBegin, spanBegin, spanEnd, tile); break;
+            // Vectors start at the tile's first pixel, so only an operation over the whole tile can
+            // skip the coverage that keeps lanes outside its span untouched.
+            if (spanBegin == columnBegin && spanEnd == columnEnd && coversFully(op, row, spanBegin, spanEnd)) {
+                drawOpAny<Target::accumulate, true>(op, row, columnBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+            } else {
+                drawOpAny<Target::accumulate, false>(op, row, columnBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
             }
         }
 
-        const V scale = L::splat(E(255));
         for (int index = 0; index < padded; index += N) {
             V channels[4];
-            for (int channel = 0; channel < 4; ++channel) {
-                channels[channel] = L::min(L::max(L::load(tile.accumulated[channel] + index) * scale, L::splat(E(0))), scale);
-            }
-            const auto words = L::pack(channels[0], channels[1], channels[2], channels[3]);
-            const int remaining = count - index;
-            std::memcpy(out + index * 4, &words, static_cast<std::size_t>(remaining < N ? remaining : N) * 4);
+            for (int channel = 0; channel < 4; ++channel) channels[channel] = L::load(tile.accumulated[channel] + index);
+            storePixels(channels, out, index, count);
+        }
+    }
+
+    static void fillRow(std::uint8_t* row, int width, std::uint32_t pixel)
+    {
+        const auto words = Lanes<std::uint32_t, N>::splat(pixel);
+        constexpr int bytes = static_cast<int>(sizeof words);
+        const int rowBytes = width * 4;
+        if (rowBytes < bytes) {
+            for (int index = 0; index < width; ++index) std::memcpy(row + index * 4, &pixel, 4);
+            return;
+        }
+        // Whole-vector stores that straddle cache lines are markedly slower, so the middle is stored
+        // aligned; one unaligned store at each end covers the rest (the pattern repeats every 4
+        // bytes, and alignment to 4 keeps it in phase, so overlapping stores write the same bytes).
+        std::memcpy(row, &words, sizeof words);
+        std::memcpy(row + rowBytes - bytes, &words, sizeof words);
+        const auto misalignment = static_cast<int>(reinterpret_cast<std::uintptr_t>(row) % sizeof words);
+        if (misalignment % 4 != 0) {
+            for (int offset = bytes; offset + bytes <= rowBytes; offset += bytes) std::memcpy(row + offset, &words, sizeof words);
+            return;
+        }
+        for (int offset = misalignment == 0 ? 0 : bytes - misalignment; offset + bytes <= rowBytes; offset += bytes) {
+            std::memcpy(row + offset, &words, sizeof words);
         }
     }
 };
@@ -339,5 +451,7 @@ namespace hb::render::detail::HB_KERNEL_NAMESPACE {
 
 // One pixel at a time in double precision: the colour of a row that is one colour throughout.
 TileFunction exactTileFunction() { return &Kernel<double, 1>::drawTile; }
+
+FillFunction fillFunction() { return &Kernel<float, HB_FLOAT_LANES>::fillRow; }
 
 }  // namespace hb::render::detail::HB_KERNEL_NAMESPACE

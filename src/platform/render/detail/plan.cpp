@@ -188,7 +188,8 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
             const double du = radialDistance(unitCoordinate(column, op.left, op.width), op.startX, op.radiusX);
             const double term = du * du;
             (*terms)[static_cast<std::size_t>(column)] = term;
-            (*termsSingle)[static_cast<std::size_t>(column)] = static_cast<float>(term);
+            const double pixelDistance = radialDistanceInPixels(column, op.left, op.width, op.startX, op.radiusX);
+            (*termsSingle)[static_cast<std::size_t>(column)] = static_cast<float>(pixelDistance * pixelDistance);
             if (std::isfinite(term)) largestColumn = std::max(largestColumn, term);
         }
         double largestRow = 0.0;
@@ -224,6 +225,8 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
 void Plan::finish()
 {
     uniformAlongX_.resize(ops_.size());
+    symmetricSingle_.resize(ops_.size());
+    symmetricFull_.resize(ops_.size());
     for (std::size_t index = 0; index < ops_.size(); ++index) {
         KernelOp& op = ops_[index];
         if (segments_[index]) {
@@ -244,6 +247,22 @@ void Plan::finish()
                                              [&](double term) { return term == terms[op.columnBegin]; });
         }
         uniformAlongX_[index] = uniform;
+
+        // Mirror symmetry about the vertical centre line, bit for bit in the terms the kernels use.
+        const auto symmetric = [&](const auto* terms) {
+            for (int column = 0; column < width_ / 2; ++column) {
+                if (terms[column] != terms[width_ - 1 - column]) return false;
+            }
+            return true;
+        };
+        bool symmetricSingle = uniform;
+        bool symmetricFull = uniform;
+        if (!uniform && fullWidth && op.kind == OpKind::radial) {
+            symmetricSingle = symmetric(op.columnTermsSingle);
+            symmetricFull = symmetric(op.columnTerms);
+        }
+        symmetricSingle_[index] = symmetricSingle;
+        symmetricFull_[index] = symmetricFull;
     }
     kernelPlan_ = KernelPlan{ops_.data(), static_cast<int>(ops_.size()), width_, height_, backdrop_};
 }
@@ -258,22 +277,45 @@ bool Plan::isRowUniform(int row) const
     return true;
 }
 
-void Plan::rowKey(int row, std::vector<double>& key) const
+bool Plan::isRowSymmetric(int row) const
 {
-    key.clear();
+    if (backdrop_ == Backdrop::existing) return false;
+    const bool full = needsFullPrecision(row);
+    for (std::size_t index = 0; index < ops_.size(); ++index) {
+        const KernelOp& op = ops_[index];
+        if (row < op.rowBegin || row >= op.rowEnd) continue;
+        if (!(full ? symmetricFull_[index] : symmetricSingle_[index])) return false;
+    }
+    return true;
+}
+
+bool Plan::needsFullPrecision(int row) const
+{
+    return std::any_of(ops_.begin(), ops_.end(), [row](const KernelOp& op) {
+        return op.precision == Precision::full && row >= op.rowBegin && row < op.rowEnd;
+    });
+}
+
+std::size_t Plan::rowKeySize() const { return 1 + 2 * ops_.size(); }
+
+void Plan::rowKey(int row, double* key) const
+{
+    // The terms the kernels compute per row, in the precision the row is drawn in.
+    const bool full = needsFullPrecision(row);
+    *key++ = full ? 1.0 : 0.0;
     for (const KernelOp& op : ops_) {
-        if (row < op.rowBegin || row >= op.rowEnd) {
-            key.push_back(-1.0);
-            continue;
+        double first = -1.0;
+        double second = 0.0;
+        if (row >= op.rowBegin && row < op.rowEnd) {
+            first = coverage(row, op.top, op.height);
+            if (op.kind == OpKind::axial && op.lengthSquared > 0.0) {
+                second = full ? (unitCoordinate(row, op.top, op.height) - op.startY) * op.deltaY : axialRowBase(op, row);
+            } else if (op.kind == OpKind::radial) {
+                second = full ? radialRowTerm(op, row) : radialRowTermSingle(op, row);
+            }
         }
-        key.push_back(coverage(row, op.top, op.height));
-        if (op.kind == OpKind::axial && op.lengthSquared > 0.0) {
-            // Rows drawn in double precision use the first, rows in single precision the second.
-            key.push_back((unitCoordinate(row, op.top, op.height) - op.startY) * op.deltaY);
-            key.push_back(axialRowBase(op, row));
-        } else if (op.kind == OpKind::radial) {
-            key.push_back(radialRowTerm(op, row));
-        }
+        *key++ = first;
+        *key++ = second;
     }
 }
 

@@ -22,8 +22,14 @@ public:
     // True when every pixel of `row` has the same colour: each operation on the row covers the
     // whole width and does not vary along x.
     bool isRowUniform(int row) const;
-    // Numbers that fix a row's pixels: two rows with equal keys are drawn identically.
-    void rowKey(int row, std::vector<double>& key) const;
+    // True when the right half of `row` is the mirror image of its left half, pixel for pixel.
+    bool isRowSymmetric(int row) const;
+    // Whether the kernels draw `row` in double precision.
+    bool needsFullPrecision(int row) const;
+    // Numbers that fix a row's pixels: two rows with equal keys are drawn identically. A key is
+    // rowKeySize() numbers.
+    std::size_t rowKeySize() const;
+    void rowKey(int row, double* key) const;
 
 private:
     void addLayer(const graphics::Layer& layer, double offsetX, double offsetY);
@@ -39,6 +45,8 @@ private:
     std::vector<std::unique_ptr<std::vector<double>>> columnTerms_;
     std::vector<std::unique_ptr<std::vector<float>>> columnTermsSingle_;
     std::vector<bool> uniformAlongX_;
+    std::vector<bool> symmetricSingle_;  // mirror-symmetric about the image's vertical centre line
+    std::vector<bool> symmetricFull_;
     KernelPlan kernelPlan_;
 };
 
