@@ -14,14 +14,15 @@ export XDG_RUNTIME_DIR="$scratch/runtime"
 mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
 
+# timeout runs inside the X server's session so that the app, not the server, gets SIGTERM first:
+# that is the app's real shutdown path, and it must end with status 0.
 status=0
-timeout --signal=TERM --kill-after=10 6 \
-    xvfb-run --auto-servernum build/release/src/app/huebloom >"$scratch/out.txt" 2>&1 || status=$?
+xvfb-run --auto-servernum \
+    timeout --preserve-status --signal=TERM --kill-after=10 6 build/release/src/app/huebloom \
+    >"$scratch/out.txt" 2>&1 || status=$?
 cat "$scratch/out.txt"
 
-# timeout answers 124 when it had to stop the app, which is the expected end of a smoke start; the
-# app itself exits 0 on SIGTERM. Anything else is a crash or a failed start.
-if [[ $status -ne 0 && $status -ne 124 ]]; then
+if [[ $status -ne 0 ]]; then
     echo "smoke start: the app ended with status $status" >&2
     exit 1
 fi
