@@ -1,7 +1,5 @@
 #include "platform/render/image_context.h"
 
-#include <cstring>
-
 namespace hb::render {
 
 ImageContext::ImageContext(graphics::Size size, ContextOpacity opacity, double scale, RenderOptions options)
@@ -31,8 +29,14 @@ void ImageContext::draw(const graphics::Layer& layer)
 std::optional<Image> ImageContext::takeImage() const
 {
     if (!active_) return std::nullopt;
-    if (!cleared_) const_cast<ImageContext*>(this)->clear();
-    return image_;
+    if (cleared_) return image_;
+    // Nothing drawn yet: the cleared context, which is never written until the first drawing.
+    Image blank(image_.width(), image_.height());
+    if (opacity_ == ContextOpacity::opaque) {
+        auto* bytes = blank.data();
+        for (std::size_t index = 3; index < blank.byteCount(); index += 4) bytes[index] = 255;
+    }
+    return blank;
 }
 
 void ImageContext::end()
@@ -40,18 +44,6 @@ void ImageContext::end()
     image_ = Image();
     active_ = false;
     cleared_ = false;
-}
-
-void ImageContext::clear()
-{
-    auto* bytes = image_.data();
-    for (std::size_t index = 0; index < image_.byteCount(); index += 4) {
-        bytes[index] = 0;
-        bytes[index + 1] = 0;
-        bytes[index + 2] = 0;
-        bytes[index + 3] = opacity_ == ContextOpacity::opaque ? 255 : 0;
-    }
-    cleared_ = true;
 }
 
 }  // namespace hb::render

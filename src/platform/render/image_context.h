@@ -35,14 +35,12 @@ public:
     void end();
 
 private:
-    void clear();
-
     Image image_;
     ContextOpacity opacity_;
     double scale_;
     RenderOptions options_;
     bool active_ = false;
-    bool cleared_ = false;
+    bool cleared_ = false;  // whether a drawing has written every pixel
 };
 
 }  // namespace hb::render

@@ -18,8 +18,8 @@ using detail::TileFunction;
 constexpr double kWholeNumberTolerance = 1e-9;
 constexpr int kLargestSide = 65535;
 constexpr long long kLargestPixelCount = 1LL << 28;
-// Below this many pixels the threads cost more than they save.
-constexpr long long kPixelsPerThread = 1 << 16;
+// Below this much work (about a pixel drawn each) a thread costs more than it saves.
+constexpr long long kWorkPerThread = 1 << 16;
 
 bool processorHas(InstructionSet set)
 {
@@ -44,26 +44,24 @@ InstructionSet resolve(InstructionSet set)
     return InstructionSet::sse2;
 }
 
-detail::FillFunction fillFunctionFor(InstructionSet set)
-{
-    switch (resolve(set)) {
-    case InstructionSet::avx512: return detail::avx512::fillFunction();
-    case InstructionSet::avx2: return detail::avx2::fillFunction();
-    case InstructionSet::automatic:
-    case InstructionSet::sse2: break;
-    }
-    return detail::sse2::fillFunction();
-}
+// The kernels of one instruction set.
+struct Kernels {
+    TileFunction tile;
+    detail::FillFunction fill;
+};
 
-TileFunction tileFunctionFor(InstructionSet set)
+Kernels kernelsFor(InstructionSet set)
 {
     switch (resolve(set)) {
-    case InstructionSet::avx512: return detail::avx512::tileFunction();
-    case InstructionSet::avx2: return detail::avx2::tileFunction();
+    case InstructionSet::avx512:
+        return {detail::avx512::tileFunction(), detail::avx512::fillFunction()};
+    case InstructionSet::avx2:
+        return {detail::avx2::tileFunction(), detail::avx2::fillFunction()};
     case InstructionSet::automatic:
-    case InstructionSet::sse2: break;
+    case InstructionSet::sse2:
+        break;
     }
-    return detail::sse2::tileFunction();
+    return {detail::sse2::tileFunction(), detail::sse2::fillFunction()};
 }
 
 detail::Backdrop kernelBackdrop(Backdrop backdrop)
@@ -76,19 +74,16 @@ detail::Backdrop kernelBackdrop(Backdrop backdrop)
     return detail::Backdrop::transparent;
 }
 
-// Draws a row, or only its left half and mirrors it when the row is symmetric.
-void drawRow(const Plan& plan, TileFunction tile, int row, std::uint8_t* out, int width)
+// Draws a row, and its mirror row below the centre when that is a copy of it. A row symmetric
+// about the vertical centre line draws only its left half; each pixel is stored on both sides.
+void drawRow(const Plan& plan, const Kernels& kernels, int row, const ImageView& target, std::uint8_t* copyRow)
 {
+    const int width = target.width;
     const bool mirrored = plan.isRowSymmetric(row);
     const int drawnWidth = mirrored ? (width + 1) / 2 : width;
+    const detail::TileOutput output{target.row(row), copyRow, mirrored, width};
     for (int column = 0; column < drawnWidth; column += detail::kTileWidth) {
-        tile(plan.kernelPlan(), row, column, std::min(drawnWidth, column + detail::kTileWidth),
-             out + static_cast<std::size_t>(column) * 4);
-    }
-    if (mirrored) {
-        for (int column = 0; column < width / 2; ++column) {
-            std::memcpy(out + static_cast<std::size_t>(width - 1 - column) * 4, out + static_cast<std::size_t>(column) * 4, 4);
-        }
+        kernels.tile(plan.kernelPlan(), row, column, std::min(drawnWidth, column + detail::kTileWidth), output);
     }
 }
 
@@ -106,7 +101,9 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
     if (anyRadial) {
         for (int row = 0; row < height; ++row) {
             if (uniform[static_cast<std::size_t>(row)]) {
-                exact(plain, row, 0, 1, reinterpret_cast<std::uint8_t*>(&colours[static_cast<std::size_t>(row)]));
+                const detail::TileOutput output{reinterpret_cast<std::uint8_t*>(&colours[static_cast<std::size_t>(row)]),
+                                                nullptr, false, 1};
+                exact(plain, row, 0, 1, output);
             }
         }
         return colours;
@@ -121,9 +118,9 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
         std::swap(op.deltaX, op.deltaY);
     }
     const detail::KernelPlan side{turned.data(), static_cast<int>(turned.size()), height, plain.width, plain.backdrop};
-    auto* bytes = reinterpret_cast<std::uint8_t*>(colours.data());
+    const detail::TileOutput output{reinterpret_cast<std::uint8_t*>(colours.data()), nullptr, false, height};
     for (int column = 0; column < height; column += detail::kTileWidth) {
-        tile(side, 0, column, std::min(height, column + detail::kTileWidth), bytes + static_cast<std::size_t>(column) * 4);
+        tile(side, 0, column, std::min(height, column + detail::kTileWidth), output);
     }
     return colours;
 }
@@ -165,9 +162,9 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
 {
     if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr) return;
     const Plan plan(root, scale, target.width, target.height, kernelBackdrop(options.backdrop));
-    const TileFunction tile = tileFunctionFor(options.instructionSet);
+    const Kernels kernels = kernelsFor(options.instructionSet);
+    const TileFunction tile = kernels.tile;
     const TileFunction exact = detail::sse2::exactTileFunction();
-    const detail::FillFunction fillRow = fillFunctionFor(options.instructionSet);
     const int height = target.height;
     const int width = target.width;
 
@@ -176,7 +173,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     // give exactly the bytes drawing them would, so the result does not depend on how the rows are
     // shared out between threads.
     enum class RowWork : std::uint8_t { draw, fill, copyAbove, copyMirror };
-    std::vector<RowWork> work(static_cast<std::size_t>(height), RowWork::draw);
+    std::vector<RowWork> workOf(static_cast<std::size_t>(height), RowWork::draw);
     std::vector<int> source(static_cast<std::size_t>(height));
     std::iota(source.begin(), source.end(), 0);
     std::vector<std::uint8_t> uniform(static_cast<std::size_t>(height), 0);
@@ -189,7 +186,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
         bool anyUniform = false;
         for (int row = 0; row < height; ++row) {
             if (plan.isRowUniform(row)) {
-                work[static_cast<std::size_t>(row)] = RowWork::fill;
+                workOf[static_cast<std::size_t>(row)] = RowWork::fill;
                 uniform[static_cast<std::size_t>(row)] = 1;
                 anyUniform = true;
             } else {
@@ -201,15 +198,15 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
         // across and those symmetric about a horizontal centre line, at no real cost.
         for (int row = 0; row < height; ++row) {
             const auto index = static_cast<std::size_t>(row);
-            if (work[index] == RowWork::fill) continue;
+            if (workOf[index] == RowWork::fill) continue;
             const int mirror = height - 1 - row;
             const auto mirrorIndex = static_cast<std::size_t>(mirror);
-            if (row > 0 && work[index - 1] != RowWork::fill && sameKeys(row, row - 1)) {
-                work[index] = RowWork::copyAbove;
+            if (row > 0 && workOf[index - 1] != RowWork::fill && sameKeys(row, row - 1)) {
+                workOf[index] = RowWork::copyAbove;
                 source[index] = source[index - 1];
-            } else if (mirror < row && work[mirrorIndex] != RowWork::fill && sameKeys(row, mirror)) {
-                // Copied by the thread that draws the mirror row, while it is still in its cache.
-                work[index] = work[mirrorIndex] == RowWork::draw ? RowWork::copyMirror : RowWork::copyAbove;
+            } else if (mirror < row && workOf[mirrorIndex] != RowWork::fill && sameKeys(row, mirror)) {
+                // Written by the thread that draws the mirror row, as it draws it.
+                workOf[index] = workOf[mirrorIndex] == RowWork::draw ? RowWork::copyMirror : RowWork::copyAbove;
                 source[index] = source[mirrorIndex];
             }
         }
@@ -218,14 +215,21 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     std::vector<int> drawn;
     std::vector<int> copied;
     for (int row = 0; row < height; ++row) {
-        const RowWork kind = work[static_cast<std::size_t>(row)];
+        const RowWork kind = workOf[static_cast<std::size_t>(row)];
         if (kind == RowWork::draw || kind == RowWork::fill) drawn.push_back(row);
         if (kind == RowWork::copyAbove) copied.push_back(row);
     }
 
-    const long long pixels = static_cast<long long>(width) * height;
+    // Threads pay off only when there is enough work: filled and copied rows cost little more than
+    // writing memory, drawn pixels several times that.
+    long long work = 0;
+    for (const int row : drawn) {
+        const bool fill = workOf[static_cast<std::size_t>(row)] == RowWork::fill;
+        work += fill ? width / 8 : (plan.isRowSymmetric(row) ? width / 2 : width);
+    }
+    work += static_cast<long long>(copied.size()) * (width / 8);
     const int wanted = options.threadCount > 0 ? options.threadCount : detail::hardwareThreadCount();
-    const int threads = static_cast<int>(std::clamp<long long>(pixels / kPixelsPerThread, 1, wanted));
+    const int threads = static_cast<int>(std::clamp<long long>(work / kWorkPerThread, 1, wanted));
     const auto chunks = [threads](std::size_t rows) {
         return threads == 1 ? 1 : static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(threads) * 4));
     };
@@ -242,16 +246,13 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
         for (std::size_t position = begin; position < end; ++position) {
             const int row = drawn[position];
             const auto index = static_cast<std::size_t>(row);
-            std::uint8_t* out = target.row(row);
-            if (work[index] == RowWork::fill) {
-                fillRow(out, width, uniformColours[index]);
+            if (workOf[index] == RowWork::fill) {
+                kernels.fill(target.row(row), width, uniformColours[index]);
                 continue;
             }
-            drawRow(plan, tile, row, out, width);
             const int mirror = height - 1 - row;
-            if (mirror > row && work[static_cast<std::size_t>(mirror)] == RowWork::copyMirror) {
-                std::memcpy(target.row(mirror), out, rowBytes);
-            }
+            const bool copiesToMirror = mirror > row && workOf[static_cast<std::size_t>(mirror)] == RowWork::copyMirror;
+            drawRow(plan, kernels, row, target, copiesToMirror ? target.row(mirror) : nullptr);
         }
     });
     const int copyChunks = chunks(copied.size());

@@ -30,6 +30,10 @@ struct KernelSegment {
     double inverseLength = 0.0;
     bool hard = false;
     double delta[4] = {0.0, 0.0, 0.0, 0.0};
+    // The same in single precision, so the single-precision kernels convert nothing per pixel.
+    float locationSingle = 0.0f;
+    float inverseLengthSingle = 0.0f;
+    float deltaSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 struct KernelOp {
@@ -51,6 +55,7 @@ struct KernelOp {
 
     // Unpremultiplied red, green, blue, alpha of the ramp's first stop (or the solid colour).
     double first[4] = {0.0, 0.0, 0.0, 0.0};
+    float firstSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const KernelSegment* segments = nullptr;
     int segmentCount = 0;
 
@@ -80,9 +85,20 @@ struct KernelPlan {
 // The widest run of pixels one kernel call draws.
 inline constexpr int kTileWidth = 256;
 
-// Draws pixels [columnBegin, columnEnd) of one row (at most kTileWidth) to `out`, 4 bytes per pixel.
-// With Backdrop::existing, `out` holds the pixels to draw over.
-using TileFunction = void (*)(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out);
+// Where a tile's pixels go: `row` (the start of the image row, which with Backdrop::existing also
+// holds the pixels to draw over) and, when set, the same columns of `copyRow` (the row's mirror
+// image below the centre). With `mirrorColumns` every pixel at column c is also stored at column
+// width − 1 − c, for rows that are symmetric about the vertical centre line. Writing each pixel
+// everywhere it belongs as it is made costs far less than copying rows afterwards.
+struct TileOutput {
+    std::uint8_t* row = nullptr;
+    std::uint8_t* copyRow = nullptr;
+    bool mirrorColumns = false;
+    int width = 0;
+};
+
+// Draws pixels [columnBegin, columnEnd) of one row (at most kTileWidth), 4 bytes per pixel.
+using TileFunction = void (*)(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out);
 
 // Writes `pixel` (4 bytes, R G B A in memory order) `width` times from `row` on.
 using FillFunction = void (*)(std::uint8_t* row, int width, std::uint32_t pixel);

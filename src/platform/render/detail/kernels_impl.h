@@ -42,8 +42,37 @@ struct Lanes {
         for (int lane = 0; lane < N; ++lane) value[lane] = static_cast<E>(lane);
         return value;
     }
-    static Value min(Value a, Value b) { return a < b ? a : b; }
-    static Value max(Value a, Value b) { return a > b ? a : b; }
+    // The instructions themselves: a plain comparison and select costs two. Both return b when a
+    // lane holds NaN, as `a < b ? a : b` does. (AVX-512 uses the zero-masked forms with a full mask:
+    // GCC 12 warns about the plain ones' undefined pass-through operand.)
+    static Value min(Value a, Value b)
+    {
+        if constexpr (sizeof(E) == 4 && N == 4) return _mm_min_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 2) return _mm_min_pd(a, b);
+#ifdef __AVX__
+        else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_min_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_min_pd(a, b);
+#endif
+#ifdef __AVX512F__
+        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_maskz_min_ps(static_cast<__mmask16>(0xFFFF), a, b);
+        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_min_pd(static_cast<__mmask8>(0xFF), a, b);
+#endif
+        else return a < b ? a : b;
+    }
+    static Value max(Value a, Value b)
+    {
+        if constexpr (sizeof(E) == 4 && N == 4) return _mm_max_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 2) return _mm_max_pd(a, b);
+#ifdef __AVX__
+        else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_max_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_max_pd(a, b);
+#endif
+#ifdef __AVX512F__
+        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_maskz_max_ps(static_cast<__mmask16>(0xFFFF), a, b);
+        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_max_pd(static_cast<__mmask8>(0xFF), a, b);
+#endif
+        else return a > b ? a : b;
+    }
     static Value sqrt(Value value)
     {
         if constexpr (sizeof(E) == 4 && N == 4) return _mm_sqrt_ps(value);
@@ -111,18 +140,24 @@ struct Kernel {
     // The colour ramp at t: first + sum of clamped fractions × deltas (unpremultiplied).
     static void ramp(const KernelOp& op, V t, V colour[4])
     {
-        for (int channel = 0; channel < 4; ++channel) colour[channel] = L::splat(static_cast<E>(op.first[channel]));
+        constexpr bool single = sizeof(E) == 4;
+        for (int channel = 0; channel < 4; ++channel) {
+            colour[channel] = L::splat(single ? static_cast<E>(op.firstSingle[channel]) : static_cast<E>(op.first[channel]));
+        }
         for (int index = 0; index < op.segmentCount; ++index) {
             const KernelSegment& segment = op.segments[index];
-            const V location = L::splat(static_cast<E>(segment.location));
+            const E location = single ? static_cast<E>(segment.locationSingle) : static_cast<E>(segment.location);
             V fraction;
             if (segment.hard) {
                 fraction = t >= location ? L::splat(E(1)) : L::splat(E(0));
             } else {
-                fraction = clamp01((t - location) * static_cast<E>(segment.inverseLength));
+                const E inverseLength =
+                    single ? static_cast<E>(segment.inverseLengthSingle) : static_cast<E>(segment.inverseLength);
+                fraction = clamp01((t - location) * inverseLength);
             }
             for (int channel = 0; channel < 4; ++channel) {
-                colour[channel] += fraction * static_cast<E>(segment.delta[channel]);
+                const E delta = single ? static_cast<E>(segment.deltaSingle[channel]) : static_cast<E>(segment.delta[channel]);
+                colour[channel] += fraction * delta;
             }
         }
     }
@@ -195,7 +230,7 @@ struct Kernel {
 
     template <OpKind Kind, Composite Mode, Target To, bool FullCoverage>
     static void drawOp(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
-                       Tile& tile, std::uint8_t* out)
+                       Tile& tile, const TileOutput& out)
     {
         E* accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
         const E rowCoverage = static_cast<E>(coverage(row, op.top, op.height));
@@ -226,7 +261,9 @@ struct Kernel {
 
             V colour[4];
             if constexpr (Kind == OpKind::solid) {
-                for (int channel = 0; channel < 4; ++channel) colour[channel] = L::splat(static_cast<E>(op.first[channel]));
+                for (int channel = 0; channel < 4; ++channel) {
+                    colour[channel] = L::splat(sizeof(E) == 4 ? static_cast<E>(op.firstSingle[channel]) : static_cast<E>(op.first[channel]));
+                }
             } else {
                 V t;
                 if constexpr (Kind == OpKind::axial) {
@@ -268,14 +305,16 @@ struct Kernel {
                 if constexpr (To == Target::initialise) {
                     for (int channel = 0; channel < 4; ++channel) L::store(accumulated[channel] + index, result[channel]);
                 } else {
-                    storePixels(result, out, index, last);
+                    storePixels(result, out, tileBegin, index, last);
                 }
             }
         }
     }
 
-    // Rounds premultiplied channels in 0..1 and stores the pixels at [index, min(index + N, count)).
-    static void storePixels(const V channels[4], std::uint8_t* out, int index, int count)
+    // Rounds premultiplied channels in 0..1 and stores the pixels [index, min(index + N, count)) of
+    // the tile starting at column `tileBegin`, in every place the output asks for.
+    __attribute__((always_inline)) static void storePixels(const V channels[4], const TileOutput& out, int tileBegin,
+                                                           int index, int count)
     {
         const V scale = L::splat(E(255));
         V scaled[4];
@@ -284,12 +323,55 @@ struct Kernel {
         }
         const auto words = L::pack(scaled[0], scaled[1], scaled[2], scaled[3]);
         const int remaining = count - index;
-        std::memcpy(out + index * 4, &words, static_cast<std::size_t>(remaining < N ? remaining : N) * 4);
+        const int stored = remaining < N ? remaining : N;
+        const int column = tileBegin + index;
+        if (stored == N) {
+            // The common case, with constant sizes so that every copy is a single vector store.
+            store(out.row, column, words, out);
+            if (out.copyRow != nullptr) store(out.copyRow, column, words, out);
+            return;
+        }
+        std::uint8_t* const rows[2] = {out.row, out.copyRow};
+        for (std::uint8_t* row : rows) {
+            if (row == nullptr) continue;
+            std::memcpy(row + column * 4, &words, static_cast<std::size_t>(stored) * 4);
+            if (out.mirrorColumns) {
+                // Lane N − 1 − k of the reversed vector holds pixel column + k, which belongs at
+                // width − 1 − column − k.
+                const auto reversed = reverse(words);
+                const auto* lanes = reinterpret_cast<const std::uint8_t*>(&reversed);
+                std::memcpy(row + (out.width - column - stored) * 4, lanes + (N - stored) * 4,
+                            static_cast<std::size_t>(stored) * 4);
+            }
+        }
+    }
+
+    template <typename Words>
+    __attribute__((always_inline)) static void store(std::uint8_t* row, int column, Words words, const TileOutput& out)
+    {
+        std::memcpy(row + column * 4, &words, sizeof words);
+        if (out.mirrorColumns) {
+            const auto reversed = reverse(words);
+            std::memcpy(row + (out.width - column - N) * 4, &reversed, sizeof reversed);
+        }
+    }
+
+    template <typename Words>
+    static Words reverse(Words words)
+    {
+        if constexpr (N == 1) {
+            return words;
+        } else {
+            using Indices = typename VectorOf<std::int32_t, N>::type;
+            Indices reversed{};
+            for (int lane = 0; lane < N; ++lane) reversed[lane] = N - 1 - lane;
+            return __builtin_shuffle(words, reversed);
+        }
     }
 
     template <OpKind Kind, Target To, bool FullCoverage>
     static void drawOpMode(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
-                           Tile& tile, std::uint8_t* out)
+                           Tile& tile, const TileOutput& out)
     {
 #define HB_DRAW(mode) return drawOp<Kind, mode, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out)
         if constexpr (To != Target::accumulate) {
@@ -310,7 +392,7 @@ struct Kernel {
 
     template <Target To, bool FullCoverage>
     static void drawOpAny(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
-                          Tile& tile, std::uint8_t* out)
+                          Tile& tile, const TileOutput& out)
     {
         switch (op.kind) {
         case OpKind::solid:
@@ -332,7 +414,7 @@ struct Kernel {
         return op.left <= spanBegin && op.left + op.width >= spanEnd && op.top <= row && op.top + op.height >= row + 1;
     }
 
-    static void drawTile(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out)
+    static void drawTile(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out)
     {
         const int count = columnEnd - columnBegin;
         const int padded = (count + N - 1) / N * N;
@@ -366,7 +448,7 @@ struct Kernel {
                 for (int index = 0; index < padded; ++index) {
                     for (int channel = 0; channel < 4; ++channel) {
                         tile.accumulated[channel][index] =
-                            index < count ? static_cast<E>(out[index * 4 + channel]) / E(255) : E(0);
+                            index < count ? static_cast<E>(out.row[(columnBegin + index) * 4 + channel]) / E(255) : E(0);
                     }
                 }
             } else {
@@ -394,7 +476,7 @@ struct Kernel {
         for (int index = 0; index < padded; index += N) {
             V channels[4];
             for (int channel = 0; channel < 4; ++channel) channels[channel] = L::load(tile.accumulated[channel] + index);
-            storePixels(channels, out, index, count);
+            storePixels(channels, out, columnBegin, index, count);
         }
     }
 
@@ -432,7 +514,7 @@ bool needsFullPrecision(const KernelPlan& plan, int row)
     return false;
 }
 
-void drawTileVector(const KernelPlan& plan, int row, int columnBegin, int columnEnd, std::uint8_t* out)
+void drawTileVector(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out)
 {
     if (needsFullPrecision(plan, row)) {
         Kernel<double, HB_DOUBLE_LANES>::drawTile(plan, row, columnBegin, columnEnd, out);

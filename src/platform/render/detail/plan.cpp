@@ -229,7 +229,15 @@ void Plan::finish()
     symmetricFull_.resize(ops_.size());
     for (std::size_t index = 0; index < ops_.size(); ++index) {
         KernelOp& op = ops_[index];
+        for (std::size_t channel = 0; channel < 4; ++channel) op.firstSingle[channel] = static_cast<float>(op.first[channel]);
         if (segments_[index]) {
+            for (auto& segment : *segments_[index]) {
+                segment.locationSingle = static_cast<float>(segment.location);
+                segment.inverseLengthSingle = static_cast<float>(segment.inverseLength);
+                for (std::size_t channel = 0; channel < 4; ++channel) {
+                    segment.deltaSingle[channel] = static_cast<float>(segment.delta[channel]);
+                }
+            }
             op.segments = segments_[index]->data();
             op.segmentCount = static_cast<int>(segments_[index]->size());
         }

@@ -111,7 +111,10 @@ Pool& sharedPool()
 
 int hardwareThreadCount()
 {
-    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    // Asked once: the C library reads it from /sys on every call, which costs as much as drawing a
+    // small image.
+    static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    return count;
 }
 
 void parallelFor(int count, int threads, const std::function<void(int)>& task)
