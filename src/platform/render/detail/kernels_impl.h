@@ -482,26 +482,15 @@ struct Kernel {
 
     static void fillRow(std::uint8_t* row, int width, std::uint32_t pixel)
     {
-        const auto words = Lanes<std::uint32_t, N>::splat(pixel);
-        constexpr int bytes = static_cast<int>(sizeof words);
-        const int rowBytes = width * 4;
-        if (rowBytes < bytes) {
-            for (int index = 0; index < width; ++index) std::memcpy(row + index * 4, &pixel, 4);
+        if (width >= 64) {
+            // The string store: as fast as memset on current processors (which use it too), and
+            // faster than vector stores on rows that do not start on a cache line.
+            void* destination = row;
+            auto count = static_cast<std::size_t>(width);
+            asm volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(pixel) : "memory");
             return;
         }
-        // Whole-vector stores that straddle cache lines are markedly slower, so the middle is stored
-        // aligned; one unaligned store at each end covers the rest (the pattern repeats every 4
-        // bytes, and alignment to 4 keeps it in phase, so overlapping stores write the same bytes).
-        std::memcpy(row, &words, sizeof words);
-        std::memcpy(row + rowBytes - bytes, &words, sizeof words);
-        const auto misalignment = static_cast<int>(reinterpret_cast<std::uintptr_t>(row) % sizeof words);
-        if (misalignment % 4 != 0) {
-            for (int offset = bytes; offset + bytes <= rowBytes; offset += bytes) std::memcpy(row + offset, &words, sizeof words);
-            return;
-        }
-        for (int offset = misalignment == 0 ? 0 : bytes - misalignment; offset + bytes <= rowBytes; offset += bytes) {
-            std::memcpy(row + offset, &words, sizeof words);
-        }
+        for (int index = 0; index < width; ++index) std::memcpy(row + index * 4, &pixel, 4);
     }
 };
 
