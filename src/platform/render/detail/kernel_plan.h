@@ -56,6 +56,7 @@ struct KernelOp {
     // Unpremultiplied red, green, blue, alpha of the ramp's first stop (or the solid colour).
     double first[4] = {0.0, 0.0, 0.0, 0.0};
     float firstSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    bool opaque = false;  // alpha 1 wherever the ramp is evaluated
     const KernelSegment* segments = nullptr;
     int segmentCount = 0;
 

@@ -290,6 +290,18 @@ struct Kernel {
                 ramp(op, t, colour);
             }
 
+            if constexpr (To == Target::output && FullCoverage) {
+                if (op.opaque) {
+                    // Opaque throughout and nothing beneath: the colour is the pixel. The ramp is
+                    // a convex combination of clamped stops, so it leaves 0..1 by rounding only,
+                    // which the conversion below absorbs.
+                    const V scale = L::splat(E(255));
+                    const auto words = L::pack(colour[0] * scale, colour[1] * scale, colour[2] * scale, scale);
+                    storeWords(words, out, tileBegin, index, last);
+                    continue;
+                }
+            }
+
             V alpha = clamp01(colour[3]);
             if constexpr (!FullCoverage) {
                 const V share = L::min(column + E(1), L::splat(right)) - L::max(column, L::splat(left));
@@ -321,7 +333,13 @@ struct Kernel {
         for (int channel = 0; channel < 4; ++channel) {
             scaled[channel] = L::min(L::max(channels[channel] * scale, L::splat(E(0))), scale);
         }
-        const auto words = L::pack(scaled[0], scaled[1], scaled[2], scaled[3]);
+        storeWords(L::pack(scaled[0], scaled[1], scaled[2], scaled[3]), out, tileBegin, index, count);
+    }
+
+    template <typename Words>
+    __attribute__((always_inline)) static void storeWords(Words words, const TileOutput& out, int tileBegin, int index,
+                                                          int count)
+    {
         const int remaining = count - index;
         const int stored = remaining < N ? remaining : N;
         const int column = tileBegin + index;
