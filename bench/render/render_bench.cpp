@@ -63,6 +63,7 @@ std::vector<PeerStop> peerStops(const GradientLayer& layer)
 {
     const auto& colours = layer.colors();
     std::vector<PeerStop> stops;
+    if (colours.empty()) return stops;
     const auto& locations = layer.locations();
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const double even = colours.size() == 1 ? 0.0 : double(i) / double(colours.size() - 1);
@@ -70,10 +71,19 @@ std::vector<PeerStop> peerStops(const GradientLayer& layer)
         stops.push_back({at, {colours[i].red(), colours[i].green(), colours[i].blue(), colours[i].alpha()}});
     }
     std::stable_sort(stops.begin(), stops.end(), [](auto& a, auto& b) { return a.position < b.position; });
+    // Copied out in a loop: GCC 12 warns about front() on a vector it cannot prove non-empty.
+    PeerStop firstStop{};
+    PeerStop lastStop{};
+    bool isFirst = true;
+    for (const auto& stop : stops) {
+        if (isFirst) firstStop = stop;
+        isFirst = false;
+        lastStop = stop;
+    }
     const auto colourAt = [&](double t) {
         PeerStop result{t, {}};
-        if (t <= stops.front().position) { std::copy(stops.front().rgba, stops.front().rgba + 4, result.rgba); return result; }
-        if (t >= stops.back().position) { std::copy(stops.back().rgba, stops.back().rgba + 4, result.rgba); return result; }
+        if (t <= firstStop.position) { std::copy(firstStop.rgba, firstStop.rgba + 4, result.rgba); return result; }
+        if (t >= lastStop.position) { std::copy(lastStop.rgba, lastStop.rgba + 4, result.rgba); return result; }
         for (std::size_t k = 0; k + 1 < stops.size(); ++k) {
             if (t >= stops[k].position && t < stops[k + 1].position) {
                 const double f = (t - stops[k].position) / (stops[k + 1].position - stops[k].position);
@@ -278,7 +288,8 @@ void cairoScene(benchmark::State& state, std::size_t index, double points)
 
 void memsetBuffer(benchmark::State& state, double points, int threads)
 {
-    const std::size_t bytes = static_cast<std::size_t>(pixelsFor(points)) * pixelsFor(points) * 4;
+    const auto side = static_cast<std::size_t>(pixelsFor(points));
+    const std::size_t bytes = side * side * 4;
     std::vector<std::uint8_t> buffer(bytes, 1);
     const int chunks = threads == 1 ? 1 : threads * 8;
     for (auto _ : state) {
@@ -360,6 +371,17 @@ void qtSave(benchmark::State& state)
         if (!image.save(QString::fromStdString(path.string()))) state.SkipWithError("QImage::save failed");
     }
     fileSizes["qt"] = std::filesystem::file_size(path);
+
+    // The same encoder on our pixels, to tell the encoder's share of a size difference from the
+    // drawing's (Qt's gradients repeat colours from a lookup table, which compresses better).
+    const auto tree = sizedTree(70, 600.0);
+    hb::render::Image ours;
+    hb::render::render(*tree, {600.0, 600.0}, kScale, ours);
+    const QImage wrapped(ours.data(), ours.width(), ours.height(), static_cast<qsizetype>(ours.stride()),
+                         QImage::Format_RGBA8888_Premultiplied);
+    const auto oursByQt = kOutput / "s4-ours-saved-by-qt.png";
+    wrapped.save(QString::fromStdString(oursByQt.string()));
+    fileSizes["ours-by-qt"] = std::filesystem::file_size(oursByQt);
 }
 
 // ---- the table --------------------------------------------------------------------------------
@@ -505,7 +527,8 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
                 get("save-qt/S4/1800"));
     line("save: qt / ours", save, ">= 3", save >= 3.0);
     const double sizeRatio = double(fileSizes["ours"]) / double(fileSizes["qt"]);
-    std::printf("  file sizes: ours %ju bytes, QImage::save %ju bytes\n", fileSizes["ours"], fileSizes["qt"]);
+    std::printf("  file sizes: ours %ju bytes, QImage::save %ju bytes (of our pixels: %ju bytes)\n", fileSizes["ours"],
+                fileSizes["qt"], fileSizes["ours-by-qt"]);
     line("file size: ours / qt", sizeRatio, "<= 1.3", sizeRatio <= 1.3);
     std::printf("\nLargest channel difference from ours at 600 x 600 (ours is within 1 of exact)\n");
     for (const auto& [scene, pair] : differences) {
