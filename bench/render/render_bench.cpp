@@ -158,9 +158,11 @@ void qtDrawLayer(QPainter& painter, const Layer& layer, double offsetX, double o
     }
 }
 
-void qtDraw(QImage& image, const Layer& root)
+// A QImage starts uninitialised, so an app clears it before painting layers that may be
+// translucent; `clear` false leaves that out, to show what the clear itself costs Qt.
+void qtDraw(QImage& image, const Layer& root, bool clear = true)
 {
-    image.fill(Qt::transparent);
+    if (clear) image.fill(Qt::transparent);
     QPainter painter(&image);
     qtDrawLayer(painter, root, 0.0, 0.0);
 }
@@ -261,15 +263,16 @@ void oursScene(benchmark::State& state, std::size_t index, double points, int th
     }
 }
 
-void qtScene(benchmark::State& state, std::size_t index, double points, bool oneThread)
+void qtScene(benchmark::State& state, std::size_t index, double points, bool oneThread, bool clear = true)
 {
     const auto tree = sizedTree(index, points);
     QImage image(pixelsFor(points), pixelsFor(points), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
     for (auto _ : state) {
         if (oneThread) {
-            onOneQtThread([&] { qtDraw(image, *tree); });
+            onOneQtThread([&] { qtDraw(image, *tree, clear); });
         } else {
-            qtDraw(image, *tree);
+            qtDraw(image, *tree, clear);
         }
         benchmark::DoNotOptimize(image.bits());
     }
@@ -427,6 +430,8 @@ void registerBenchmarks()
                                                [=](benchmark::State& s) { qtScene(s, index, points, false); }), 9);
             setup(benchmark::RegisterBenchmark(key("qt-1", scene.name, pixels).c_str(),
                                                [=](benchmark::State& s) { qtScene(s, index, points, true); }), 9);
+            setup(benchmark::RegisterBenchmark(key("qt-noclear", scene.name, pixels).c_str(),
+                                               [=](benchmark::State& s) { qtScene(s, index, points, false, false); }), 9);
             setup(benchmark::RegisterBenchmark(key("cairo", scene.name, pixels).c_str(),
                                                [=](benchmark::State& s) { cairoScene(s, index, points); }), 5);
         }
@@ -483,16 +488,18 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
         const auto found = m.find(k);
         return found == m.end() ? NAN : found->second;
     };
-    std::printf("\nMedians in ms (threads: ours-all and memset-all use %d)\n", hb::render::detail::hardwareThreadCount());
-    std::printf("%-10s %8s %8s %8s %8s %8s %9s %9s\n", "scene", "ours-1", "ours-all", "qt", "qt-1", "cairo", "memset-1",
-                "memset-all");
+    std::printf("\nMedians in ms (threads: ours-all and memset-all use up to %d). qt and qt-1 clear the QImage first, as\n"
+                "an app must before painting layers that may be translucent; qt-noclear leaves that out (as called).\n",
+                hb::render::detail::hardwareThreadCount());
+    std::printf("%-10s %8s %8s %8s %8s %10s %8s %9s %9s\n", "scene", "ours-1", "ours-all", "qt", "qt-1", "qt-noclear",
+                "cairo", "memset-1", "memset-all");
     for (const int pixels : {600, 1800}) {
         for (const auto& scene : kScenes) {
-            std::printf("%-3s %-6d %8.3f %8.3f %8.3f %8.3f %8.3f %9.3f %9.3f\n", scene.name, pixels,
+            std::printf("%-3s %-6d %8.3f %8.3f %8.3f %8.3f %10.3f %8.3f %9.3f %9.3f\n", scene.name, pixels,
                         get(key("ours-1", scene.name, pixels)), get(key("ours-all", scene.name, pixels)),
                         get(key("qt", scene.name, pixels)), get(key("qt-1", scene.name, pixels)),
-                        get(key("cairo", scene.name, pixels)), get("memset-1/" + std::to_string(pixels)),
-                        get("memset-all/" + std::to_string(pixels)));
+                        get(key("qt-noclear", scene.name, pixels)), get(key("cairo", scene.name, pixels)),
+                        get("memset-1/" + std::to_string(pixels)), get("memset-all/" + std::to_string(pixels)));
         }
     }
     std::printf("%-10s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "all180", get("ours-1/all180/1800"), get("ours-all/all180/1800"),
