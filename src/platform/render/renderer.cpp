@@ -176,19 +176,18 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     std::vector<RowWork> workOf(static_cast<std::size_t>(height), RowWork::draw);
     std::vector<int> source(static_cast<std::size_t>(height));
     std::iota(source.begin(), source.end(), 0);
-    std::vector<std::uint8_t> uniform(static_cast<std::size_t>(height), 0);
+    const std::vector<std::uint8_t> uniform = plan.uniformRows();
     std::vector<std::uint32_t> uniformColours;
     if (options.backdrop != Backdrop::existing) {
+        const bool anyUniform = std::find(uniform.begin(), uniform.end(), 1) != uniform.end();
+        const bool allUniform = std::find(uniform.begin(), uniform.end(), 0) == uniform.end();
         const std::size_t keySize = plan.rowKeySize();
-        std::vector<double> keys(keySize * static_cast<std::size_t>(height));
+        std::vector<double> keys(allUniform ? 0 : keySize * static_cast<std::size_t>(height));
         const auto keyOf = [&](int row) { return keys.data() + keySize * static_cast<std::size_t>(row); };
         const auto sameKeys = [&](int a, int b) { return std::equal(keyOf(a), keyOf(a) + keySize, keyOf(b)); };
-        bool anyUniform = false;
         for (int row = 0; row < height; ++row) {
-            if (plan.isRowUniform(row)) {
+            if (uniform[static_cast<std::size_t>(row)]) {
                 workOf[static_cast<std::size_t>(row)] = RowWork::fill;
-                uniform[static_cast<std::size_t>(row)] = 1;
-                anyUniform = true;
             } else {
                 plan.rowKey(row, keyOf(row));
             }
@@ -240,6 +239,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     };
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
 
+    const bool packed = target.stride == rowBytes;
     const int drawChunks = chunks(drawn.size());
     detail::parallelFor(drawChunks, threads, [&](int chunk) {
         const auto [begin, end] = share(drawn.size(), drawChunks, chunk);
@@ -247,7 +247,16 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
             const int row = drawn[position];
             const auto index = static_cast<std::size_t>(row);
             if (workOf[index] == RowWork::fill) {
-                kernels.fill(target.row(row), width, uniformColours[index]);
+                // Neighbouring rows often round to the same colour; in a packed image they are one
+                // run of memory and take one fill.
+                int rows = 1;
+                while (packed && position + 1 < end && drawn[position + 1] == row + rows &&
+                       workOf[index + static_cast<std::size_t>(rows)] == RowWork::fill &&
+                       uniformColours[index + static_cast<std::size_t>(rows)] == uniformColours[index]) {
+                    ++position;
+                    ++rows;
+                }
+                kernels.fill(target.row(row), width * rows, uniformColours[index]);
                 continue;
             }
             const int mirror = height - 1 - row;

@@ -277,16 +277,6 @@ void Plan::finish()
     kernelPlan_ = KernelPlan{ops_.data(), static_cast<int>(ops_.size()), width_, height_, backdrop_};
 }
 
-bool Plan::isRowUniform(int row) const
-{
-    if (backdrop_ == Backdrop::existing) return false;
-    for (std::size_t index = 0; index < ops_.size(); ++index) {
-        const KernelOp& op = ops_[index];
-        if (row >= op.rowBegin && row < op.rowEnd && !uniformAlongX_[index]) return false;
-    }
-    return true;
-}
-
 bool Plan::isRowSymmetric(int row) const
 {
     if (backdrop_ == Backdrop::existing) return false;
@@ -307,6 +297,16 @@ bool Plan::needsFullPrecision(int row) const
 }
 
 std::size_t Plan::rowKeySize() const { return 1 + 2 * ops_.size(); }
+
+std::vector<std::uint8_t> Plan::uniformRows() const
+{
+    std::vector<std::uint8_t> uniform(static_cast<std::size_t>(height_), backdrop_ == Backdrop::existing ? 0 : 1);
+    for (std::size_t index = 0; index < ops_.size(); ++index) {
+        if (uniformAlongX_[index]) continue;
+        std::fill(uniform.begin() + ops_[index].rowBegin, uniform.begin() + ops_[index].rowEnd, std::uint8_t{0});
+    }
+    return uniform;
+}
 
 void Plan::rowKey(int row, double* key) const
 {

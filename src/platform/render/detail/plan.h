@@ -19,9 +19,9 @@ public:
     const KernelPlan& kernelPlan() const { return kernelPlan_; }
     const std::vector<KernelOp>& ops() const { return ops_; }
 
-    // True when every pixel of `row` has the same colour: each operation on the row covers the
-    // whole width and does not vary along x.
-    bool isRowUniform(int row) const;
+    // For every row, 1 when all its pixels have the same colour: each operation on the row covers
+    // the whole width and does not vary along x.
+    std::vector<std::uint8_t> uniformRows() const;
     // True when the right half of `row` is the mirror image of its left half, pixel for pixel.
     bool isRowSymmetric(int row) const;
     // Whether the kernels draw `row` in double precision.
