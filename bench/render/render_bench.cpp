@@ -551,7 +551,13 @@ int main(int argc, char** argv)
     std::map<std::string, std::pair<int, int>> differences;
     writeScenesAndDifferences(differences);
     registerBenchmarks();
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of different benchmarks are interleaved at random, so that a slow spell of a
+    // shared machine does not land on one contender alone. A flag given on the command line wins.
+    std::vector<char*> arguments(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave.data());
+    int count = static_cast<int>(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printTable(reporter.medians, differences);

@@ -92,8 +92,17 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
     const double height = b.size.height * scale;
     if (width > 0.0 && height > 0.0) {
         const auto* gradient = layer.asGradientLayer();
-        const bool drawsGradient = gradient && !gradient->colors().empty() &&
-                                   gradient->type() != GradientLayerType::conic;
+        bool drawsGradient = gradient && !gradient->colors().empty() && gradient->type() != GradientLayerType::conic;
+        if (drawsGradient) {
+            // Points that are not finite, or so far apart that the squared length overflows, give
+            // no gradient.
+            const auto s = gradient->startPoint();
+            const auto e = gradient->endPoint();
+            const double dx = e.x - s.x;
+            const double dy = e.y - s.y;
+            drawsGradient = std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(e.x) && std::isfinite(e.y) &&
+                            std::isfinite(dx * dx + dy * dy);
+        }
         const auto stops = drawsGradient ? sortedStops(*gradient) : std::vector<Stop>{};
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) {

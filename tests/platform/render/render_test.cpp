@@ -17,6 +17,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace hb::render {
 namespace {
@@ -252,6 +253,19 @@ std::vector<Case> cornerCases()
         root->addSublayer(empty);
         return root;
     });
+    add("geometry-not-finite", [] {
+        auto root = makeGradient({kRed, kBlue}, std::nullopt);
+        auto lost = Layer::make();  // skipped with everything under it
+        lost->setBackgroundColor(kGreen);
+        lost->addSublayer(makeGradient({kGreen}, std::nullopt));
+        auto noGradient = makeGradient({kGreen, kRed}, std::nullopt, {std::numeric_limits<double>::infinity(), 0}, {1, 1});
+        noGradient->setBackgroundColor(Color::rgb(1, 1, 1, 0.3));
+        auto overflowing = makeGradient({kGreen, kRed}, std::nullopt, {-1e200, 0}, {1e200, 0});
+        root->addSublayer(lost);
+        root->addSublayer(noGradient);
+        root->addSublayer(overflowing);
+        return root;
+    });
     return cases;
 }
 
@@ -262,6 +276,11 @@ TEST(RenderExactness, CornerCasesMatchTheExactEvaluation)
             auto root = testCase.build();
             sizeTree(*root, kSmall);
             if (testCase.name == "zero-size-sublayer-draws-nothing") root->sublayers()[0]->setFrame({{3, 3}, {0, 5}});
+            if (testCase.name == "geometry-not-finite") {
+                const double nan = std::numeric_limits<double>::quiet_NaN();
+                root->sublayers()[0]->setFrame({{nan, 2}, {10, 10}});
+                root->sublayers()[0]->sublayers()[0]->setFrame({{0, 0}, {10, 10}});
+            }
             expectExact(*root, kSmall, scale, testCase.name);
         }
     }
@@ -487,6 +506,30 @@ TEST(RenderTarget, UnalignedBufferWithPaddedRows)
                 EXPECT_EQ(row[stride - 1], 0xEE);
             }
         }
+    }
+}
+
+// Two calls at once share the worker pool (one of them draws on its own thread): the pixels are
+// the same as when each runs alone.
+TEST(RenderThreads, ConcurrentCallsGiveTheSameBytes)
+{
+    const Size size{300.0, 200.0};
+    auto first = Gradients::allCases()[70].layer();
+    auto second = Gradients::allCases()[26].layer();
+    sizeTree(*first, size);
+    sizeTree(*second, size);
+    Image firstAlone;
+    Image secondAlone;
+    ASSERT_TRUE(render(*first, size, 2.0, firstAlone, {.threadCount = 1}));
+    ASSERT_TRUE(render(*second, size, 2.0, secondAlone, {.threadCount = 1}));
+    for (int round = 0; round < 5; ++round) {
+        Image firstTogether;
+        Image secondTogether;
+        std::thread other([&] { render(*second, size, 2.0, secondTogether, {.threadCount = 8}); });
+        render(*first, size, 2.0, firstTogether, {.threadCount = 8});
+        other.join();
+        EXPECT_TRUE(firstTogether == firstAlone);
+        EXPECT_TRUE(secondTogether == secondAlone);
     }
 }
 
