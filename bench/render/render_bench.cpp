@@ -553,9 +553,9 @@ int main(int argc, char** argv)
     registerBenchmarks();
     // Repetitions of different benchmarks are interleaved at random, so that a slow spell of a
     // shared machine does not land on one contender alone. A flag given on the command line wins.
-    std::vector<char*> arguments(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    arguments.insert(arguments.begin() + 1, interleave.data());
+    std::vector<char*> arguments{argv[0], interleave.data()};
+    for (int index = 1; index < argc; ++index) arguments.push_back(argv[index]);
     int count = static_cast<int>(arguments.size());
     benchmark::Initialize(&count, arguments.data());
     MedianReporter reporter;
