@@ -161,6 +161,10 @@ std::optional<PixelSize> pixelSizeFor(graphics::Size size, double scale)
 void render(const graphics::Layer& root, double scale, ImageView target, const RenderOptions& options)
 {
     if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr) return;
+    // Large images will most likely be shared out: let the workers wake while the plan is made.
+    if (options.threadCount != 1 && static_cast<long long>(target.width) * target.height >= 16 * kWorkPerThread) {
+        detail::wakeWorkers();
+    }
     const Plan plan(root, scale, target.width, target.height, kernelBackdrop(options.backdrop));
     const Kernels kernels = kernelsFor(options.instructionSet);
     const TileFunction tile = kernels.tile;

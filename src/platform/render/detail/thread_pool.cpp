@@ -1,7 +1,10 @@
 #include "platform/render/detail/thread_pool.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -10,6 +13,14 @@
 
 namespace hb::render::detail {
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How long a worker stays awake looking for work before it sleeps again: after finishing a job
+// (images drawn one after another, as when a grid of cards scrolls in), and after wakeWorkers.
+// Short enough that an idle app spends next to nothing on it.
+constexpr auto kAwakeAfterJob = std::chrono::microseconds(100);
+constexpr auto kAwakeAfterAlarm = std::chrono::microseconds(300);
 
 class Pool {
 public:
@@ -29,7 +40,14 @@ public:
         for (auto& worker : workers_) worker.join();
     }
 
-    int workerCount() const { return static_cast<int>(workers_.size()); }
+    void alarm()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            ++alarms_;
+        }
+        wake_.notify_all();
+    }
 
     // False when the pool is busy with another call.
     bool tryRun(int count, int helpers, const std::function<void(int)>& task)
@@ -45,7 +63,7 @@ public:
             helpersJoined_ = 0;
             helpersBusy_ = 0;
             open_ = true;
-            ++generation_;
+            generation_.fetch_add(1, std::memory_order_release);
         }
         wake_.notify_all();
         work(task, count);
@@ -65,14 +83,38 @@ private:
         }
     }
 
+    // Polls for a new job without sleeping until `until`; true when one came.
+    bool awaitAwake(std::uint64_t seen, Clock::time_point until)
+    {
+        while (true) {
+            for (int spin = 0; spin < 64; ++spin) {
+                if (generation_.load(std::memory_order_acquire) != seen) return true;
+                _mm_pause();
+            }
+            if (stopping_.load(std::memory_order_relaxed) || Clock::now() >= until) return false;
+        }
+    }
+
     void workerLoop()
     {
         std::uint64_t seen = 0;
-        std::unique_lock lock(mutex_);
+        std::uint64_t alarmsSeen = 0;
+        auto awakeUntil = Clock::now();
         while (true) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
-            if (stopping_) return;
-            seen = generation_;
+            awaitAwake(seen, awakeUntil);
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] {
+                return stopping_.load(std::memory_order_relaxed) ||
+                       generation_.load(std::memory_order_relaxed) != seen || alarms_ != alarmsSeen;
+            });
+            if (stopping_.load(std::memory_order_relaxed)) return;
+            if (alarms_ != alarmsSeen && generation_.load(std::memory_order_relaxed) == seen) {
+                alarmsSeen = alarms_;
+                awakeUntil = Clock::now() + kAwakeAfterAlarm;
+                continue;
+            }
+            alarmsSeen = alarms_;
+            seen = generation_.load(std::memory_order_relaxed);
             if (!open_ || helpersJoined_ >= helpersWanted_) continue;
             ++helpersJoined_;
             ++helpersBusy_;
@@ -82,6 +124,7 @@ private:
             work(*task, count);
             lock.lock();
             if (--helpersBusy_ == 0) done_.notify_all();
+            awakeUntil = Clock::now() + kAwakeAfterJob;
         }
     }
 
@@ -97,8 +140,9 @@ private:
     int helpersJoined_ = 0;
     int helpersBusy_ = 0;
     bool open_ = false;
-    bool stopping_ = false;
-    std::uint64_t generation_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::atomic<std::uint64_t> generation_{0};
+    std::uint64_t alarms_ = 0;
 };
 
 Pool& sharedPool()
@@ -115,6 +159,11 @@ int hardwareThreadCount()
     // small image.
     static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     return count;
+}
+
+void wakeWorkers()
+{
+    if (hardwareThreadCount() > 1) sharedPool().alarm();
 }
 
 void parallelFor(int count, int threads, const std::function<void(int)>& task)

@@ -10,6 +10,10 @@ namespace hb::render::detail {
 // runs which index is not fixed, so a task's result must not depend on it.
 void parallelFor(int count, int threads, const std::function<void(int)>& task);
 
+// Tells sleeping workers that work is about to come, so that waking them (tens of microseconds on
+// a virtual machine) overlaps with the caller's preparation. They wait for it, awake, only briefly.
+void wakeWorkers();
+
 // One per processor core (at least 1).
 int hardwareThreadCount();
 
