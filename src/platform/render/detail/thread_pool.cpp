@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <thread>
@@ -22,31 +21,50 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kAwakeAfterJob = std::chrono::microseconds(100);
 constexpr auto kAwakeAfterAlarm = std::chrono::microseconds(300);
 
+// Waking a thread that sleeps on a futex takes tens of microseconds on a virtual machine, as much
+// as drawing a small image: the caller polls for its helpers' last indices for this many pauses
+// (well over any one index's work) before it sleeps.
+constexpr int kCallerPolls = 1 << 16;
+
+// The job's state in one word, so that joining and closing need no lock: the generation (which
+// job), whether helpers may still join it, and how many helpers are running indices of it.
+constexpr std::uint64_t kOpen = std::uint64_t{1} << 32;
+constexpr std::uint64_t kBusyMask = kOpen - 1;
+constexpr int kGenerationShift = 33;
+
+std::uint64_t generationOf(std::uint64_t state) { return state >> kGenerationShift; }
+
+// The indices one participant starts with. Each participant takes its own run of indices first, and
+// a participant is the same thread from call to call, so a caller that draws the same image again
+// finds each band of rows written by the core that holds it in cache: moving cache lines between
+// cores costs more than writing them. Whoever runs out takes what is left of the others' runs.
+struct alignas(64) Share {
+    std::atomic<int> next{0};
+    int end = 0;
+};
+
 class Pool {
 public:
-    explicit Pool(int workerCount)
+    explicit Pool(int workerCount) : shares_(static_cast<std::size_t>(workerCount) + 1)
     {
         workers_.reserve(static_cast<std::size_t>(workerCount));
-        for (int index = 0; index < workerCount; ++index) workers_.emplace_back([this] { workerLoop(); });
+        for (int index = 0; index < workerCount; ++index) {
+            workers_.emplace_back([this, index] { workerLoop(index + 1); });
+        }
     }
 
     ~Pool()
     {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        wake_.notify_all();
+        stopping_.store(true);
+        bell_.fetch_add(1);
+        bell_.notify_all();
         for (auto& worker : workers_) worker.join();
     }
 
     void alarm()
     {
-        {
-            std::lock_guard lock(mutex_);
-            ++alarms_;
-        }
-        wake_.notify_all();
+        alarms_.fetch_add(1);
+        notifySleepers();
     }
 
     // False when the pool is busy with another call.
@@ -54,95 +72,119 @@ public:
     {
         std::unique_lock callLock(callMutex_, std::try_to_lock);
         if (!callLock.owns_lock()) return false;
-        {
-            std::lock_guard lock(mutex_);
-            task_ = &task;
-            count_ = count;
-            next_.store(0, std::memory_order_relaxed);
-            helpersWanted_ = helpers;
-            helpersJoined_ = 0;
-            helpersBusy_ = 0;
-            open_ = true;
-            generation_.fetch_add(1, std::memory_order_release);
+        const int participants = helpers + 1;
+        for (int slot = 0; slot < participants; ++slot) {
+            auto& share = shares_[static_cast<std::size_t>(slot)];
+            share.next.store(count * slot / participants, std::memory_order_relaxed);
+            share.end = count * (slot + 1) / participants;
         }
-        wake_.notify_all();
-        work(task, count);
-        std::unique_lock lock(mutex_);
-        open_ = false;
-        done_.wait(lock, [this] { return helpersBusy_ == 0; });
+        task_ = &task;
+        participants_ = participants;
+        const std::uint64_t generation = generationOf(state_.load(std::memory_order_relaxed)) + 1;
+        state_.store((generation << kGenerationShift) | kOpen);
+        notifySleepers();
+
+        work(0);
+        // No helper joins from here on; wait for those running an index.
+        std::uint64_t state = state_.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
+        for (int poll = 0; (state & kBusyMask) != 0; ++poll) {
+            if (poll < kCallerPolls) {
+                _mm_pause();
+            } else {
+                std::this_thread::yield();
+            }
+            state = state_.load(std::memory_order_acquire);
+        }
         task_ = nullptr;
         return true;
     }
 
 private:
-    void work(const std::function<void(int)>& task, int count)
+    // Wakes one sleeping worker, which wakes the others: each wake-up costs the thread that makes
+    // it several microseconds on a virtual machine, and the caller has drawing to do. Sequentially
+    // consistent with the sleepers' count and the job's state: either a worker going to sleep sees
+    // the change, or this sees the sleeper and rings.
+    void notifySleepers()
     {
-        for (int index = next_.fetch_add(1, std::memory_order_relaxed); index < count;
-             index = next_.fetch_add(1, std::memory_order_relaxed)) {
-            task(index);
+        bell_.fetch_add(1);
+        if (sleepers_.load() > 0) bell_.notify_one();
+    }
+
+    // Runs this participant's own indices, then what is left of the others'.
+    void work(int slot)
+    {
+        const auto& task = *task_;
+        for (int offset = 0; offset < participants_; ++offset) {
+            auto& share = shares_[static_cast<std::size_t>((slot + offset) % participants_)];
+            for (int index = share.next.fetch_add(1, std::memory_order_relaxed); index < share.end;
+                 index = share.next.fetch_add(1, std::memory_order_relaxed)) {
+                task(index);
+            }
         }
     }
 
-    // Polls for a new job without sleeping until `until`; true when one came.
-    bool awaitAwake(std::uint64_t seen, Clock::time_point until)
+    // Joins job `generation` as participant `slot` if it is still open and wants this many helpers.
+    void join(std::uint64_t generation, int slot)
+    {
+        std::uint64_t state = state_.load(std::memory_order_relaxed);
+        do {
+            if (generationOf(state) != generation || (state & kOpen) == 0) return;
+        } while (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed));
+        if (slot < participants_) work(slot);
+        state_.fetch_sub(1, std::memory_order_release);
+    }
+
+    // Polls for a new job or alarm without sleeping until `until`; true when one came.
+    bool awaitAwake(std::uint64_t generation, std::uint64_t alarms, Clock::time_point until) const
     {
         while (true) {
             for (int spin = 0; spin < 64; ++spin) {
-                if (generation_.load(std::memory_order_acquire) != seen) return true;
+                if (generationOf(state_.load(std::memory_order_acquire)) != generation) return true;
                 _mm_pause();
             }
+            if (alarms_.load(std::memory_order_relaxed) != alarms) return true;
             if (stopping_.load(std::memory_order_relaxed) || Clock::now() >= until) return false;
         }
     }
 
-    void workerLoop()
+    void workerLoop(int slot)
     {
-        std::uint64_t seen = 0;
-        std::uint64_t alarmsSeen = 0;
+        std::uint64_t generation = 0;
+        std::uint64_t alarms = 0;
         auto awakeUntil = Clock::now();
-        while (true) {
-            awaitAwake(seen, awakeUntil);
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] {
-                return stopping_.load(std::memory_order_relaxed) ||
-                       generation_.load(std::memory_order_relaxed) != seen || alarms_ != alarmsSeen;
-            });
-            if (stopping_.load(std::memory_order_relaxed)) return;
-            if (alarms_ != alarmsSeen && generation_.load(std::memory_order_relaxed) == seen) {
-                alarmsSeen = alarms_;
-                awakeUntil = Clock::now() + kAwakeAfterAlarm;
-                continue;
+        while (!stopping_.load(std::memory_order_relaxed)) {
+            if (!awaitAwake(generation, alarms, awakeUntil)) {
+                const std::uint32_t rung = bell_.load();
+                sleepers_.fetch_add(1);
+                if (!stopping_.load() && generationOf(state_.load()) == generation && alarms_.load() == alarms) {
+                    bell_.wait(rung);
+                }
+                sleepers_.fetch_sub(1);
+                if (sleepers_.load() > 0) bell_.notify_all();
             }
-            alarmsSeen = alarms_;
-            seen = generation_.load(std::memory_order_relaxed);
-            if (!open_ || helpersJoined_ >= helpersWanted_) continue;
-            ++helpersJoined_;
-            ++helpersBusy_;
-            const auto* task = task_;
-            const int count = count_;
-            lock.unlock();
-            work(*task, count);
-            lock.lock();
-            if (--helpersBusy_ == 0) done_.notify_all();
-            awakeUntil = Clock::now() + kAwakeAfterJob;
+            const std::uint64_t now = generationOf(state_.load(std::memory_order_acquire));
+            const std::uint64_t alarmsNow = alarms_.load(std::memory_order_relaxed);
+            if (now != generation) {
+                generation = now;
+                join(generation, slot);
+                awakeUntil = Clock::now() + kAwakeAfterJob;
+            } else if (alarmsNow != alarms) {
+                awakeUntil = Clock::now() + kAwakeAfterAlarm;
+            }
+            alarms = alarmsNow;
         }
     }
 
     std::mutex callMutex_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable done_;
-    std::vector<std::thread> workers_;
+    std::vector<Share> shares_;
     const std::function<void(int)>* task_ = nullptr;
-    int count_ = 0;
-    std::atomic<int> next_{0};
-    int helpersWanted_ = 0;
-    int helpersJoined_ = 0;
-    int helpersBusy_ = 0;
-    bool open_ = false;
+    int participants_ = 0;
+    alignas(64) std::atomic<std::uint64_t> state_{0};
+    alignas(64) std::atomic<std::uint64_t> alarms_{0};
+    std::atomic<int> sleepers_{0};
+    std::atomic<std::uint32_t> bell_{0};  // changes whenever there is news for sleeping workers
     std::atomic<bool> stopping_{false};
-    std::atomic<std::uint64_t> generation_{0};
-    std::uint64_t alarms_ = 0;
+    std::vector<std::thread> workers_;
 };
 
 Pool& sharedPool()
