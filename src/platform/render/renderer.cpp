@@ -18,8 +18,11 @@ using detail::TileFunction;
 constexpr double kWholeNumberTolerance = 1e-9;
 constexpr int kLargestSide = 65535;
 constexpr long long kLargestPixelCount = 1LL << 28;
-// Below this much work (about a pixel drawn each) a thread costs more than it saves.
-constexpr long long kWorkPerThread = 1 << 16;
+// Below this much work (about a pixel drawn each) a thread costs more than it saves: handing out a
+// job to workers that are awake takes a few microseconds, about as long as drawing this much.
+constexpr long long kWorkPerThread = 1 << 13;
+// Images this large are shared out even when the workers sleep, and waking them takes longer.
+constexpr long long kWakeWorkersAt = 1 << 20;
 
 bool processorHas(InstructionSet set)
 {
@@ -162,7 +165,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
 {
     if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr) return;
     // Large images will most likely be shared out: let the workers wake while the plan is made.
-    if (options.threadCount != 1 && static_cast<long long>(target.width) * target.height >= 16 * kWorkPerThread) {
+    if (options.threadCount != 1 && static_cast<long long>(target.width) * target.height >= kWakeWorkersAt) {
         detail::wakeWorkers();
     }
     const Plan plan(root, scale, target.width, target.height, kernelBackdrop(options.backdrop));
