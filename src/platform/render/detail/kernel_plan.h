@@ -34,6 +34,10 @@ struct KernelSegment {
     float locationSingle = 0.0f;
     float inverseLengthSingle = 0.0f;
     float deltaSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // −location × inverseLength: the fraction in one multiply-add.
+    float offsetSingle = 0.0f;
+    // Red, green, blue deltas × 255, for opaque ramps written straight to 8 bits.
+    float deltaBytes[3] = {0.0f, 0.0f, 0.0f};
 };
 
 struct KernelOp {
@@ -56,6 +60,8 @@ struct KernelOp {
     // Unpremultiplied red, green, blue, alpha of the ramp's first stop (or the solid colour).
     double first[4] = {0.0, 0.0, 0.0, 0.0};
     float firstSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // Red, green, blue × 255 + 0.5: an opaque ramp so scaled gives bytes by truncation alone.
+    float firstBytes[3] = {0.0f, 0.0f, 0.0f};
     bool opaque = false;  // alpha 1 wherever the ramp is evaluated
     const KernelSegment* segments = nullptr;
     int segmentCount = 0;

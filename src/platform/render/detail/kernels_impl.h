@@ -100,6 +100,14 @@ struct Lanes {
         const Words a = __builtin_convertvector(__builtin_convertvector(alpha + E(0.5), Integers), Words);
         return r | (g << 8) | (b << 16) | (a << 24);
     }
+    // Red, green, blue already biased by a half, in 0..255.5; alpha 255.
+    static Words packTruncated(Value red, Value green, Value blue)
+    {
+        const Words r = __builtin_convertvector(__builtin_convertvector(red, Integers), Words);
+        const Words g = __builtin_convertvector(__builtin_convertvector(green, Integers), Words);
+        const Words b = __builtin_convertvector(__builtin_convertvector(blue, Integers), Words);
+        return r | (g << 8) | (b << 16) | 0xFF000000u;
+    }
 };
 
 template <typename E>
@@ -122,6 +130,11 @@ struct Lanes<E, 1> {
     {
         const auto byte = [](Value v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v + E(0.5))); };
         return byte(red) | (byte(green) << 8) | (byte(blue) << 16) | (byte(alpha) << 24);
+    }
+    static Words packTruncated(Value red, Value green, Value blue)
+    {
+        const auto byte = [](Value v) { return static_cast<std::uint32_t>(static_cast<std::int32_t>(v)); };
+        return byte(red) | (byte(green) << 8) | (byte(blue) << 16) | 0xFF000000u;
     }
 };
 
@@ -150,16 +163,32 @@ struct Kernel {
             V fraction;
             if (segment.hard) {
                 fraction = t >= location ? L::splat(E(1)) : L::splat(E(0));
+            } else if constexpr (single) {
+                fraction = clamp01(t * segment.inverseLengthSingle + segment.offsetSingle);
             } else {
-                const E inverseLength =
-                    single ? static_cast<E>(segment.inverseLengthSingle) : static_cast<E>(segment.inverseLength);
-                fraction = clamp01((t - location) * inverseLength);
+                fraction = clamp01((t - location) * static_cast<E>(segment.inverseLength));
             }
             for (int channel = 0; channel < 4; ++channel) {
                 const E delta = single ? static_cast<E>(segment.deltaSingle[channel]) : static_cast<E>(segment.delta[channel]);
                 colour[channel] += fraction * delta;
             }
         }
+    }
+
+    // An opaque ramp's red, green and blue at t, as bytes (single precision): the same sum scaled
+    // by 255 and biased by a half, so that truncation rounds it. The sum is a convex combination of
+    // clamped stops, so it leaves 0.5..255.5 by rounding only, which truncation absorbs.
+    static typename L::Words rampBytes(const KernelOp& op, V t)
+    {
+        V colour[3];
+        for (int channel = 0; channel < 3; ++channel) colour[channel] = L::splat(op.firstBytes[channel]);
+        for (int index = 0; index < op.segmentCount; ++index) {
+            const KernelSegment& segment = op.segments[index];
+            const V fraction = segment.hard ? (t >= segment.locationSingle ? L::splat(E(1)) : L::splat(E(0)))
+                                            : clamp01(t * segment.inverseLengthSingle + segment.offsetSingle);
+            for (int channel = 0; channel < 3; ++channel) colour[channel] += fraction * segment.deltaBytes[channel];
+        }
+        return L::packTruncated(colour[0], colour[1], colour[2]);
     }
 
     static V blend(Composite mode, V backdrop, V source)
@@ -286,6 +315,13 @@ struct Kernel {
                         columnTerm = L::load(op.columnTermsSingle + tileBegin + index);
                     }
                     t = L::sqrt(columnTerm + rowTerm);
+                }
+                if constexpr (To == Target::output && FullCoverage && !exact) {
+                    if (op.opaque) {
+                        // Opaque throughout and nothing beneath: the ramp's colour is the pixel.
+                        storeWords(rampBytes(op, t), out, tileBegin, index, last);
+                        continue;
+                    }
                 }
                 ramp(op, t, colour);
             }

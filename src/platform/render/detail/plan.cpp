@@ -230,14 +230,21 @@ void Plan::finish()
     for (std::size_t index = 0; index < ops_.size(); ++index) {
         KernelOp& op = ops_[index];
         for (std::size_t channel = 0; channel < 4; ++channel) op.firstSingle[channel] = static_cast<float>(op.first[channel]);
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            op.firstBytes[channel] = static_cast<float>(op.first[channel] * 255.0 + 0.5);
+        }
         op.opaque = op.first[3] == 1.0;
         if (segments_[index]) {
             for (auto& segment : *segments_[index]) {
                 op.opaque = op.opaque && segment.delta[3] == 0.0;
                 segment.locationSingle = static_cast<float>(segment.location);
                 segment.inverseLengthSingle = static_cast<float>(segment.inverseLength);
+                segment.offsetSingle = static_cast<float>(-segment.location * segment.inverseLength);
                 for (std::size_t channel = 0; channel < 4; ++channel) {
                     segment.deltaSingle[channel] = static_cast<float>(segment.delta[channel]);
+                }
+                for (std::size_t channel = 0; channel < 3; ++channel) {
+                    segment.deltaBytes[channel] = static_cast<float>(segment.delta[channel] * 255.0);
                 }
             }
             op.segments = segments_[index]->data();
