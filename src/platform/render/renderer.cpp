@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numeric>
 
 namespace hb::render {
@@ -21,7 +22,7 @@ constexpr long long kLargestPixelCount = 1LL << 28;
 // Below this much work (about a pixel drawn each) a thread costs more than it saves: handing out a
 // job to workers that are awake takes a few microseconds, about as long as drawing this much.
 constexpr long long kWorkPerThread = 1 << 13;
-// Images this large are shared out even when the workers sleep, and waking them takes longer.
+// Images this large wake sleeping workers before the plan is made, so that they are up in time.
 constexpr long long kWakeWorkersAt = 1 << 20;
 
 bool processorHas(InstructionSet set)
@@ -78,11 +79,12 @@ detail::Backdrop kernelBackdrop(Backdrop backdrop)
 }
 
 // Draws a row, and its mirror row below the centre when that is a copy of it. A row symmetric
-// about the vertical centre line draws only its left half; each pixel is stored on both sides.
-void drawRow(const Plan& plan, const Kernels& kernels, int row, const ImageView& target, std::uint8_t* copyRow)
+// about the vertical centre line (`mirrored`) draws only its left half; each pixel is stored on
+// both sides.
+void drawRow(const Plan& plan, const Kernels& kernels, int row, bool mirrored, const ImageView& target,
+             std::uint8_t* copyRow)
 {
     const int width = target.width;
-    const bool mirrored = plan.isRowSymmetric(row);
     const int drawnWidth = mirrored ? (width + 1) / 2 : width;
     const detail::TileOutput output{target.row(row), copyRow, mirrored, width};
     for (int column = 0; column < drawnWidth; column += detail::kTileWidth) {
@@ -179,7 +181,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     // that varies only across, or a mirror image about a horizontal centre line) are copied. Both
     // give exactly the bytes drawing them would, so the result does not depend on how the rows are
     // shared out between threads.
-    enum class RowWork : std::uint8_t { draw, fill, copyAbove, copyMirror };
+    enum class RowWork : std::uint8_t { draw, drawHalf, fill, copyAbove, copyMirror };
     std::vector<RowWork> workOf(static_cast<std::size_t>(height), RowWork::draw);
     std::vector<int> source(static_cast<std::size_t>(height));
     std::iota(source.begin(), source.end(), 0);
@@ -189,8 +191,8 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
         const bool anyUniform = std::find(uniform.begin(), uniform.end(), 1) != uniform.end();
         const bool allUniform = std::find(uniform.begin(), uniform.end(), 0) == uniform.end();
         const std::size_t keySize = plan.rowKeySize();
-        std::vector<double> keys(allUniform ? 0 : keySize * static_cast<std::size_t>(height));
-        const auto keyOf = [&](int row) { return keys.data() + keySize * static_cast<std::size_t>(row); };
+        const auto keys = std::make_unique_for_overwrite<double[]>(allUniform ? 0 : keySize * static_cast<std::size_t>(height));
+        const auto keyOf = [&](int row) { return keys.get() + keySize * static_cast<std::size_t>(row); };
         const auto sameKeys = [&](int a, int b) { return std::equal(keyOf(a), keyOf(a) + keySize, keyOf(b)); };
         for (int row = 0; row < height; ++row) {
             if (uniform[static_cast<std::size_t>(row)]) {
@@ -218,22 +220,28 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
         }
     }
 
-    std::vector<int> drawn;
-    std::vector<int> copied;
-    for (int row = 0; row < height; ++row) {
-        const RowWork kind = workOf[static_cast<std::size_t>(row)];
-        if (kind == RowWork::draw || kind == RowWork::fill) drawn.push_back(row);
-        if (kind == RowWork::copyAbove) copied.push_back(row);
-    }
-
     // Threads pay off only when there is enough work: filled and copied rows cost little more than
     // writing memory, drawn pixels several times that.
+    std::vector<int> drawn;
+    std::vector<int> copied;
+    drawn.reserve(static_cast<std::size_t>(height));
     long long work = 0;
-    for (const int row : drawn) {
-        const bool fill = workOf[static_cast<std::size_t>(row)] == RowWork::fill;
-        work += fill ? width / 8 : (plan.isRowSymmetric(row) ? width / 2 : width);
+    for (int row = 0; row < height; ++row) {
+        RowWork& kind = workOf[static_cast<std::size_t>(row)];
+        if (kind == RowWork::draw && plan.isRowSymmetric(row)) kind = RowWork::drawHalf;
+        switch (kind) {
+        case RowWork::draw: work += width; break;
+        case RowWork::drawHalf: work += width / 2; break;
+        case RowWork::fill:
+        case RowWork::copyAbove: work += width / 8; break;
+        case RowWork::copyMirror: break;
+        }
+        if (kind == RowWork::copyAbove) {
+            copied.push_back(row);
+        } else if (kind != RowWork::copyMirror) {
+            drawn.push_back(row);
+        }
     }
-    work += static_cast<long long>(copied.size()) * (width / 8);
     const int wanted = options.threadCount > 0 ? options.threadCount : detail::hardwareThreadCount();
     const int threads = static_cast<int>(std::clamp<long long>(work / kWorkPerThread, 1, wanted));
     const auto chunks = [threads](std::size_t rows) {
@@ -268,7 +276,8 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
             }
             const int mirror = height - 1 - row;
             const bool copiesToMirror = mirror > row && workOf[static_cast<std::size_t>(mirror)] == RowWork::copyMirror;
-            drawRow(plan, kernels, row, target, copiesToMirror ? target.row(mirror) : nullptr);
+            drawRow(plan, kernels, row, workOf[index] == RowWork::drawHalf, target,
+                    copiesToMirror ? target.row(mirror) : nullptr);
         }
     });
     const int copyChunks = chunks(copied.size());

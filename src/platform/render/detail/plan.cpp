@@ -281,6 +281,13 @@ void Plan::finish()
         symmetricSingle_[index] = symmetricSingle;
         symmetricFull_[index] = symmetricFull;
     }
+    // Asked for every row while the work is classified: kept per row rather than searched for.
+    fullRows_.assign(static_cast<std::size_t>(height_), 0);
+    for (const KernelOp& op : ops_) {
+        if (op.precision == Precision::full) {
+            std::fill(fullRows_.begin() + op.rowBegin, fullRows_.begin() + op.rowEnd, std::uint8_t{1});
+        }
+    }
     kernelPlan_ = KernelPlan{ops_.data(), static_cast<int>(ops_.size()), width_, height_, backdrop_};
 }
 
@@ -296,12 +303,7 @@ bool Plan::isRowSymmetric(int row) const
     return true;
 }
 
-bool Plan::needsFullPrecision(int row) const
-{
-    return std::any_of(ops_.begin(), ops_.end(), [row](const KernelOp& op) {
-        return op.precision == Precision::full && row >= op.rowBegin && row < op.rowEnd;
-    });
-}
+bool Plan::needsFullPrecision(int row) const { return fullRows_[static_cast<std::size_t>(row)] != 0; }
 
 std::size_t Plan::rowKeySize() const { return 1 + 2 * ops_.size(); }
 

@@ -47,6 +47,7 @@ private:
     std::vector<bool> uniformAlongX_;
     std::vector<bool> symmetricSingle_;  // mirror-symmetric about the image's vertical centre line
     std::vector<bool> symmetricFull_;
+    std::vector<std::uint8_t> fullRows_;  // per row: 1 when drawn in double precision
     KernelPlan kernelPlan_;
 };
 
