@@ -130,6 +130,25 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
     return colours;
 }
 
+// Fills rows [begin, end), all of them one colour across. Neighbouring rows often round to the
+// same colour; in a packed image they are one run of memory and take one fill.
+void fillRows(const Kernels& kernels, const ImageView& target, const std::uint32_t* colours, int begin, int end)
+{
+    const bool packed = target.stride == static_cast<std::size_t>(target.width) * 4;
+    for (int row = begin; row < end;) {
+        int rows = 1;
+        while (packed && row + rows < end && colours[row + rows] == colours[row]) ++rows;
+        kernels.fill(target.row(row), target.width * rows, colours[row]);
+        row += rows;
+    }
+}
+
+int threadsFor(long long work, const RenderOptions& options)
+{
+    const int wanted = options.threadCount > 0 ? options.threadCount : detail::hardwareThreadCount();
+    return static_cast<int>(std::clamp<long long>(work / kWorkPerThread, 1, wanted));
+}
+
 }  // namespace
 
 bool isSupported(InstructionSet set) { return processorHas(set); }
@@ -190,6 +209,17 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     if (options.backdrop != Backdrop::existing) {
         const bool anyUniform = std::find(uniform.begin(), uniform.end(), 1) != uniform.end();
         const bool allUniform = std::find(uniform.begin(), uniform.end(), 0) == uniform.end();
+        if (allUniform) {
+            // A gradient that varies only down the image: nothing to classify, every row is filled.
+            const std::vector<std::uint32_t> colours = uniformRowColours(plan, tile, exact, uniform);
+            const int threads = threadsFor(static_cast<long long>(height) * (width / 8), options);
+            const int bands = threads == 1 ? 1 : std::min(height, threads * 4);
+            detail::parallelFor(bands, threads, [&](int band) {
+                fillRows(kernels, target, colours.data(), static_cast<int>(static_cast<long long>(height) * band / bands),
+                         static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
+            });
+            return;
+        }
         const std::size_t keySize = plan.rowKeySize();
         const auto keys = std::make_unique_for_overwrite<double[]>(allUniform ? 0 : keySize * static_cast<std::size_t>(height));
         const auto keyOf = [&](int row) { return keys.get() + keySize * static_cast<std::size_t>(row); };
@@ -242,8 +272,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
             drawn.push_back(row);
         }
     }
-    const int wanted = options.threadCount > 0 ? options.threadCount : detail::hardwareThreadCount();
-    const int threads = static_cast<int>(std::clamp<long long>(work / kWorkPerThread, 1, wanted));
+    const int threads = threadsFor(work, options);
     const auto chunks = [threads](std::size_t rows) {
         return threads == 1 ? 1 : static_cast<int>(std::min<std::size_t>(rows, static_cast<std::size_t>(threads) * 4));
     };
