@@ -1,5 +1,6 @@
 // Our renderer against the 2D engines an app would use, in one run: Qt's raster engine as an app
-// calls it and kept on one thread, Cairo, and the memory floor (memset of the same buffer). Ends
+// calls it and kept on one thread, Cairo, and the memory floor (memset of the same buffer; and with
+// streaming stores, which bypass the cache, for comparison). Ends
 // with a table of medians and the ratios the renderer is held to, and the save path (draw, PNG,
 // write) against Qt drawing and QImage::save. Writes the four scenes at 600 × 600 as PNG files to
 // /tmp/render-scenes/ for a look.
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <emmintrin.h>
 
 #include <QImage>
 #include <QLinearGradient>
@@ -21,9 +23,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -306,6 +310,29 @@ void memsetBuffer(benchmark::State& state, double points, int threads)
     }
 }
 
+// The same with streaming stores, which bypass the caches: what writing the image would cost if
+// the image did not stay in the cache between repetitions (it does here: 13 MB fits in L3).
+void streamingMemset(benchmark::State& state, double points, int threads)
+{
+    const auto side = static_cast<std::size_t>(pixelsFor(points));
+    const std::size_t bytes = side * side * 4;
+    const std::unique_ptr<void, decltype(&std::free)> storage(std::aligned_alloc(64, bytes), &std::free);
+    auto* const buffer = static_cast<__m128i*>(storage.get());
+    const std::size_t vectors = bytes / sizeof(__m128i);
+    const int chunks = threads == 1 ? 1 : threads * 8;
+    for (auto _ : state) {
+        hb::render::detail::parallelFor(chunks, threads, [&](int chunk) {
+            const std::size_t begin = vectors * std::size_t(chunk) / std::size_t(chunks);
+            const std::size_t end = vectors * std::size_t(chunk + 1) / std::size_t(chunks);
+            const __m128i value = _mm_set1_epi8(0x5A);
+            for (std::size_t index = begin; index < end; ++index) _mm_stream_si128(&buffer[index], value);
+            _mm_sfence();
+        });
+        benchmark::DoNotOptimize(buffer);
+        benchmark::ClobberMemory();
+    }
+}
+
 constexpr double kAllPoints = 600.0;
 
 void oursAll(benchmark::State& state, int threads)
@@ -420,6 +447,10 @@ void registerBenchmarks()
                                            [=](benchmark::State& s) { memsetBuffer(s, points, 1); }), 9);
         setup(benchmark::RegisterBenchmark(("memset-all/" + std::to_string(pixels)).c_str(),
                                            [=](benchmark::State& s) { memsetBuffer(s, points, 0 + hb::render::detail::hardwareThreadCount()); }), 9);
+        setup(benchmark::RegisterBenchmark(("memset-stream-1/" + std::to_string(pixels)).c_str(),
+                                           [=](benchmark::State& s) { streamingMemset(s, points, 1); }), 5);
+        setup(benchmark::RegisterBenchmark(("memset-stream-all/" + std::to_string(pixels)).c_str(),
+                                           [=](benchmark::State& s) { streamingMemset(s, points, hb::render::detail::hardwareThreadCount()); }), 5);
         for (const auto& scene : kScenes) {
             const std::size_t index = scene.index;
             setup(benchmark::RegisterBenchmark(key("ours-1", scene.name, pixels).c_str(),
@@ -502,31 +533,40 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
                         get("memset-1/" + std::to_string(pixels)), get("memset-all/" + std::to_string(pixels)));
         }
     }
+    for (const int pixels : {600, 1800}) {
+        std::printf("memset with streaming stores at %d: %.3f one thread, %.3f all cores\n", pixels,
+                    get("memset-stream-1/" + std::to_string(pixels)), get("memset-stream-all/" + std::to_string(pixels)));
+    }
     std::printf("%-10s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "all180", get("ours-1/all180/1800"), get("ours-all/all180/1800"),
                 get("qt/all180/1800"), get("qt-1/all180/1800"), get("cairo/all180/1800"));
 
-    std::printf("\nTargets at 1800 x 1800 (ratio, target, verdict)\n");
     const auto line = [](const std::string& what, double ratio, const char* target, bool met) {
         std::printf("  %-44s %7.2f  %-8s %s\n", what.c_str(), ratio, target, met ? "met" : "MISSED");
     };
-    const auto at = [&](const char* what, const char* scene) { return get(key(what, scene, 1800)); };
-    const double memset1 = get("memset-1/1800");
-    const double memsetAll = get("memset-all/1800");
-    line("S1 ours-1 / memset-1", at("ours-1", "S1") / memset1, "<= 1.1", at("ours-1", "S1") / memset1 <= 1.1);
-    for (const char* scene : {"S2", "S3"}) {
-        const double r = at("qt-1", scene) / at("ours-1", scene);
-        line(std::string(scene) + " qt-1 / ours-1", r, ">= 2", r >= 2.0);
+    // The scene targets hold at both sizes.
+    for (const int pixels : {600, 1800}) {
+        std::printf("\nTargets at %d x %d (ratio, target, verdict)\n", pixels, pixels);
+        const auto at = [&](const char* what, const char* scene) { return get(key(what, scene, pixels)); };
+        const double memset1 = get("memset-1/" + std::to_string(pixels));
+        const double memsetAll = get("memset-all/" + std::to_string(pixels));
+        line("S1 ours-1 / memset-1", at("ours-1", "S1") / memset1, "<= 1.1", at("ours-1", "S1") / memset1 <= 1.1);
+        for (const char* scene : {"S2", "S3"}) {
+            const double r = at("qt-1", scene) / at("ours-1", scene);
+            line(std::string(scene) + " qt-1 / ours-1", r, ">= 2", r >= 2.0);
+        }
+        line("S4 qt-1 / ours-1", at("qt-1", "S4") / at("ours-1", "S4"), ">= 4",
+             at("qt-1", "S4") / at("ours-1", "S4") >= 4.0);
+        for (const auto& scene : kScenes) {
+            const double r = at("qt", scene.name) / at("ours-all", scene.name);
+            const bool s4 = std::string(scene.name) == "S4";
+            line(std::string(scene.name) + " qt / ours-all", r, s4 ? ">= 4" : ">= 2", r >= (s4 ? 4.0 : 2.0));
+        }
+        for (const char* scene : {"S1", "S2", "S3"}) {
+            const double r = at("ours-all", scene) / memsetAll;
+            line(std::string(scene) + " ours-all / memset-all", r, "<= 2", r <= 2.0);
+        }
     }
-    line("S4 qt-1 / ours-1", at("qt-1", "S4") / at("ours-1", "S4"), ">= 4", at("qt-1", "S4") / at("ours-1", "S4") >= 4.0);
-    for (const auto& scene : kScenes) {
-        const double r = at("qt", scene.name) / at("ours-all", scene.name);
-        const bool s4 = std::string(scene.name) == "S4";
-        line(std::string(scene.name) + " qt / ours-all", r, s4 ? ">= 4" : ">= 2", r >= (s4 ? 4.0 : 2.0));
-    }
-    for (const char* scene : {"S1", "S2", "S3"}) {
-        const double r = at("ours-all", scene) / memsetAll;
-        line(std::string(scene) + " ours-all / memset-all", r, "<= 2", r <= 2.0);
-    }
+    std::printf("\nAt 1800 x 1800\n");
     const double all = get("qt/all180/1800") / get("ours-all/all180/1800");
     line("all 180: qt / ours-all", all, ">= 3", all >= 3.0);
     const double save = get("save-qt/S4/1800") / get("save-ours/S4/1800");
