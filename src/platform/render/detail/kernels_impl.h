@@ -138,6 +138,9 @@ struct Lanes<E, 1> {
     }
 };
 
+// Runs this long are filled with the string store.
+constexpr std::size_t kStringStoreBytes = 32768;
+
 template <typename E, int N>
 struct Kernel {
     using L = Lanes<E, N>;
@@ -534,17 +537,36 @@ struct Kernel {
         }
     }
 
+    // Long runs take the string store, as memset does; it costs tens of cycles to start, which adds
+    // up over the short runs of rows a gradient rounds to one colour, so those take vector stores
+    // to whole, aligned vectors of memory (as fast; unaligned ones cost a third more).
     static void fillRow(std::uint8_t* row, int width, std::uint32_t pixel)
     {
-        if (width >= 64) {
-            // The string store: as fast as memset on current processors (which use it too), and
-            // faster than vector stores on rows that do not start on a cache line.
+        using Words = typename L::Words;
+        constexpr std::size_t vectorBytes = sizeof(Words);
+        const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+        if (bytes >= kStringStoreBytes) {
             void* destination = row;
             auto count = static_cast<std::size_t>(width);
             asm volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(pixel) : "memory");
             return;
         }
-        for (int index = 0; index < width; ++index) std::memcpy(row + index * 4, &pixel, 4);
+        if (N == 1 || bytes < 2 * vectorBytes) {
+            for (std::size_t offset = 0; offset < bytes; offset += 4) std::memcpy(row + offset, &pixel, 4);
+            return;
+        }
+        const Words words = Words{} + pixel;
+        std::memcpy(row, &words, vectorBytes);
+        // The aligned part starts `skip` bytes in, which in a buffer that is not 4-byte aligned
+        // falls inside a pixel: store the pixel's bytes turned to that phase.
+        const std::size_t skip = vectorBytes - reinterpret_cast<std::uintptr_t>(row) % vectorBytes;
+        const unsigned shift = 8 * static_cast<unsigned>(skip % 4);
+        const std::uint32_t turned = shift == 0 ? pixel : (pixel >> shift) | (pixel << (32 - shift));
+        const Words body = Words{} + turned;
+        for (std::size_t offset = skip; offset + vectorBytes <= bytes; offset += vectorBytes) {
+            std::memcpy(row + offset, &body, vectorBytes);
+        }
+        std::memcpy(row + bytes - vectorBytes, &words, vectorBytes);
     }
 };
 
