@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -17,9 +18,11 @@
 
 // Why zlib in strips rather than one libdeflate call: measured on 1800x1800 gradients (bench/png),
 // libdeflate level 6 over the whole image took 35-65 ms on one core and, on a diagonal gradient,
-// wrote files twice the size of zlib level 6. zlib level 6 matches QImage::save's sizes; split into
-// strips compressed in parallel (each primed with the 32 KiB of data before it, so matches across
-// the strip border are not lost) it takes 11-22 ms on 8 cores. This is how pigz splits gzip.
+// wrote files twice the size of zlib level 6. Split into strips compressed in parallel (each primed
+// with the 32 KiB of data before it, so matches across the strip border are not lost), zlib runs
+// on all cores. This is how pigz splits gzip. Level 8 rather than 6: on rows filtered as below, its
+// longer matches make the catalog's files a tenth smaller and the renderer's scenes up to a third,
+// for 15-50% more time.
 //
 // The stream is one zlib stream: a header, the raw deflate output of every strip in order (each but
 // the last ends with a sync flush, an empty stored block that brings it to a byte boundary, so they
@@ -29,6 +32,20 @@ namespace detail {
 namespace {
 
 constexpr std::size_t deflateWindowBytes = 32768;
+
+// The number of runs of equal pixels in a row of 4-byte pixels.
+std::size_t runCount(const std::uint8_t* row, std::size_t pixelCount)
+{
+    std::size_t runs = 1;
+    for (std::size_t i = 1; i < pixelCount; ++i) {
+        std::uint32_t left = 0;
+        std::uint32_t pixel = 0;
+        std::memcpy(&left, row + (i - 1) * 4, 4);
+        std::memcpy(&pixel, row + i * 4, 4);
+        runs += left != pixel ? 1 : 0;
+    }
+    return runs;
+}
 
 void appendChunk(std::vector<std::uint8_t>& out, const ChunkType& type, const std::uint8_t* data,
                  std::size_t length)
@@ -78,8 +95,8 @@ struct CompressedStrip {
 // One thread's compressor and buffers, reused for every strip it takes.
 class StripCompressor {
 public:
-    StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, int level)
-        : image_(image), layout_(layout)
+    StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings)
+        : image_(image), layout_(layout), upOnly_(settings.rowFilters == RowFilters::upOnly)
     {
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
         previousRow_.resize(rowBytes);
@@ -87,7 +104,7 @@ public:
         const auto maximumRows = static_cast<std::size_t>(layout.dictionaryRows + layout.rowsPerStrip);
         filtered_ = std::make_unique_for_overwrite<std::uint8_t[]>(maximumRows * layout.filteredRowBytes);
         // Raw deflate (negative window bits): the zlib header and checksum are written once for all.
-        ready_ = deflateInit2(&stream_, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        ready_ = deflateInit2(&stream_, settings.compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
         if (ready_) {
             const auto stripBytes = static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) *
                                                        layout.filteredRowBytes);
@@ -144,10 +161,19 @@ public:
     }
 
 private:
-    // Writes the filtered rows [beginRow, endRow) to the start of the buffer. Each row is a filter
-    // byte and the straight RGBA bytes minus those of the row above ("Up"; the first row of the
-    // image has nothing above and is stored as is). Up suits gradients: rows change slowly, so the
-    // differences are small and repetitive, and it costs one subtraction per byte.
+    // Writes the filtered rows [beginRow, endRow) to the start of the buffer: a filter type byte and
+    // the row, either as it is ("None") or minus the row above ("Up"). The first row of the image
+    // has nothing above and is stored as it is.
+    //
+    // The choice, row by row, follows what deflate pays for. Exactly drawn gradients change in
+    // steps of one level at irregular places, so a row is runs of equal pixels, and deflate codes a
+    // run as one match: the cost of a row is close to its number of runs. Differences break runs
+    // (each step in this row or the one above starts a new one), so None is kept unless Up leaves
+    // fewer than a quarter of the runs, as it does where rows repeat (gradients across the width).
+    // The usual rule, the least sum of absolute differences over all five filters, picks Up or Paeth
+    // for nearly every row; on every catalog entry at 600x600 it made the files 1.45 times larger
+    // than this rule. Sub, Average and Paeth, scored by runs in the same way, never won a row of the
+    // catalog, so they are not tried.
     void filterRows(int beginRow, int endRow)
     {
         const auto width = static_cast<std::size_t>(image_.width);
@@ -157,19 +183,21 @@ private:
         std::uint8_t* out = filtered_.get();
         for (int y = beginRow; y < endRow; ++y, out += layout_.filteredRowBytes) {
             unpremultiplyRow(rowPixels(y), currentRow_.data(), width);
-            if (y == 0) {
-                out[0] = static_cast<std::uint8_t>(FilterType::none);
-                std::copy(currentRow_.begin(), currentRow_.end(), out + 1);
-            } else {
-                out[0] = static_cast<std::uint8_t>(FilterType::up);
-                // Locals, not members: out may alias anything, which would stop the compiler from
-                // vectorising a loop that rereads the vectors' sizes.
-                const std::uint8_t* current = currentRow_.data();
-                const std::uint8_t* previous = previousRow_.data();
-                const std::size_t count = currentRow_.size();
+            // Locals, not members: out may alias anything, which would stop the compiler from
+            // vectorising loops that reread the vectors' sizes.
+            const std::uint8_t* current = currentRow_.data();
+            const std::uint8_t* previous = previousRow_.data();
+            const std::size_t count = currentRow_.size();
+            bool up = false;
+            if (y > 0) {
                 for (std::size_t i = 0; i < count; ++i) {
                     out[1 + i] = static_cast<std::uint8_t>(current[i] - previous[i]);
                 }
+                up = upOnly_ || std::size_t{4} * runCount(out + 1, width) < runCount(current, width);
+            }
+            out[0] = static_cast<std::uint8_t>(up ? FilterType::up : FilterType::none);
+            if (!up) {
+                std::copy(current, current + count, out + 1);
             }
             std::swap(previousRow_, currentRow_);
         }
@@ -179,6 +207,7 @@ private:
 
     const PremultipliedRgbaView& image_;
     const StripLayout& layout_;
+    bool upOnly_ = false;
     std::vector<std::uint8_t> previousRow_;
     std::vector<std::uint8_t> currentRow_;
     std::unique_ptr<std::uint8_t[]> filtered_;
@@ -190,13 +219,13 @@ private:
 
 // Compresses every strip, on up to `threadCount` threads including the caller. Strips that could
 // not be compressed (out of memory) are left with done == false.
-void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layout, int level, unsigned threadCount,
-                    std::vector<CompressedStrip>& strips)
+void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings,
+                    unsigned threadCount, std::vector<CompressedStrip>& strips)
 {
     std::atomic<int> nextStrip{0};
     const auto work = [&]() noexcept {
         try {
-            StripCompressor compressor(image, layout, level);
+            StripCompressor compressor(image, layout, settings);
             if (!compressor.ready()) {
                 return;
             }
@@ -253,8 +282,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
 
     const StripLayout layout = stripLayout(image);
     std::vector<CompressedStrip> strips(static_cast<std::size_t>(layout.stripCount));
-    compressStrips(image, layout, settings.compressionLevel, threadCountFor(settings.threads, layout.stripCount),
-                   strips);
+    compressStrips(image, layout, settings, threadCountFor(settings.threads, layout.stripCount), strips);
 
     std::vector<std::uint8_t> stream;
     std::size_t streamLength = 2 + 4;
