@@ -3,17 +3,29 @@
 // Up filter, zlib 6 with adaptive filters) and libdeflate over the whole image on one thread.
 // Every encoder starts from the same premultiplied pixels and includes unpremultiplying in its time.
 //
+// Two kinds of scene: gradients made here (QImage::save gets the very same pixels), and catalog
+// entries drawn by our renderer, where QImage::save gets what Qt's QPainter draws for the entry, as
+// an app built on Qt would save, and also our pixels. Before the timed rows, every webgradients
+// entry at 600x600 is encoded once by each and the file sizes summed.
+//
 //   png_bench [--benchmark_filter=...]     prints Google Benchmark's rows, then a summary table.
+#include "catalogs/webgradients/gradients.h"
 #include "platform/png/encoder_p.h"
 #include "platform/png/png.h"
 #include "platform/png/unpremultiply_p.h"
+#include "platform/render/renderer.h"
 
 #include <QBuffer>
-#include <libdeflate.h>
 #include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <png.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -83,10 +95,131 @@ Image layeredGradient()
     return image;
 }
 
+// ---- catalog entries, drawn by our renderer and by QPainter ----------------------------------
+
+using hb::graphics::GradientLayer;
+using hb::graphics::Layer;
+
+std::shared_ptr<Layer> sizedTree(std::size_t index, int pixels)
+{
+    auto root = hb::Gradients::allCases()[index].layer();
+    const hb::graphics::Size size{pixels / 3.0, pixels / 3.0};
+    root->setFrame({{0, 0}, size});
+    for (const auto& sublayer : root->sublayers()) {
+        sublayer->setFrame({{0, 0}, size});
+    }
+    return root;
+}
+
+Image drawnByUs(const Layer& root, int pixels)
+{
+    hb::render::Image drawn;
+    hb::render::render(root, {pixels / 3.0, pixels / 3.0}, 3.0, drawn);
+    Image image{pixels, pixels, {}};
+    image.pixels.assign(drawn.data(), drawn.data() + drawn.byteCount());
+    return image;
+}
+
+QColor qtColor(const hb::graphics::Color& colour)
+{
+    return QColor::fromRgbF(float(colour.red()), float(colour.green()), float(colour.blue()), float(colour.alpha()));
+}
+
+// QGradient takes stops in 0..1 only: stops outside are replaced by the colours the gradient has
+// at 0 and 1, interpolated as our renderer does.
+QGradientStops qtStops(const GradientLayer& layer)
+{
+    const auto& colours = layer.colors();
+    const auto& locations = layer.locations();
+    std::vector<std::pair<double, hb::graphics::Color>> stops;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const double even = colours.size() == 1 ? 0.0 : double(i) / double(colours.size() - 1);
+        stops.emplace_back(locations && locations->size() == colours.size() ? (*locations)[i] : even, colours[i]);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto colourAt = [&stops](double t) {
+        if (t <= stops.begin()->first) return qtColor(stops.begin()->second);
+        if (t >= stops.rbegin()->first) return qtColor(stops.rbegin()->second);
+        std::size_t k = 0;
+        while (stops[k + 1].first <= t) ++k;
+        const double f = (t - stops[k].first) / (stops[k + 1].first - stops[k].first);
+        const auto& a = stops[k].second;
+        const auto& b = stops[k + 1].second;
+        const auto mix = [f](double x, double y) { return float(x + (y - x) * f); };
+        return QColor::fromRgbF(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
+                                mix(a.alpha(), b.alpha()));
+    };
+    QGradientStops result{{0.0, colourAt(0.0)}};
+    for (const auto& [at, colour] : stops) {
+        if (at > 0.0 && at < 1.0) result.append({at, qtColor(colour)});
+    }
+    result.append({1.0, colourAt(1.0)});
+    return result;
+}
+
+QPainter::CompositionMode qtMode(const Layer& layer)
+{
+    if (layer.backgroundFilters().empty()) return QPainter::CompositionMode_SourceOver;
+    switch (layer.backgroundFilters().front().mode) {
+    case hb::graphics::BlendMode::multiply: return QPainter::CompositionMode_Multiply;
+    case hb::graphics::BlendMode::screen: return QPainter::CompositionMode_Screen;
+    case hb::graphics::BlendMode::overlay: return QPainter::CompositionMode_Overlay;
+    case hb::graphics::BlendMode::lighten: return QPainter::CompositionMode_Lighten;
+    case hb::graphics::BlendMode::softLight: return QPainter::CompositionMode_SoftLight;
+    case hb::graphics::BlendMode::colorBurn: return QPainter::CompositionMode_ColorBurn;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// Every layer of a sized catalog tree covers the whole image, so each is one fill of it: the
+// gradient in unit space under a brush transform that stretches it to the image.
+void qtDrawLayer(QPainter& painter, const Layer& layer, const QRectF& rect)
+{
+    if (const auto& background = layer.backgroundColor()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.fillRect(rect, qtColor(*background));
+    }
+    // Our renderer draws no gradient for a conic layer (the catalogs have none); neither does this.
+    const GradientLayer* gradient = layer.asGradientLayer();
+    if (gradient && !gradient->colors().empty() && gradient->type() != hb::graphics::GradientLayerType::conic) {
+        const auto start = gradient->startPoint();
+        const auto end = gradient->endPoint();
+        QBrush brush;
+        if (gradient->type() == hb::graphics::GradientLayerType::radial) {
+            QRadialGradient radial(QPointF(0, 0), 1.0);
+            radial.setStops(qtStops(*gradient));
+            brush = QBrush(radial);
+            brush.setTransform(QTransform::fromTranslate(start.x * rect.width(), start.y * rect.height())
+                                   .scale(std::max(std::abs(end.x - start.x), 1e-9) * rect.width(),
+                                          std::max(std::abs(end.y - start.y), 1e-9) * rect.height()));
+        } else {
+            QLinearGradient linear(QPointF(start.x, start.y), QPointF(end.x, end.y));
+            linear.setStops(qtStops(*gradient));
+            brush = QBrush(linear);
+            brush.setTransform(QTransform::fromScale(rect.width(), rect.height()));
+        }
+        painter.setCompositionMode(qtMode(*gradient));
+        painter.fillRect(rect, brush);
+    }
+    for (const auto& sublayer : layer.sublayers()) {
+        qtDrawLayer(painter, *sublayer, rect);
+    }
+}
+
+QImage drawnByQt(const Layer& root, int pixels)
+{
+    QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    qtDrawLayer(painter, root, QRectF(0, 0, pixels, pixels));
+    return image;
+}
+
 struct Scene {
     std::string name;
     Image image;
-    QImage qimage;  // the same pixels as an app holds them after drawing with QPainter
+    QImage qimage;        // what QImage::save is given: the same pixels, or Qt's drawing of the entry
+    bool drawnByQt = false;
 };
 
 QImage toQImage(const Image& image)
@@ -214,17 +347,17 @@ public:
     {
         std::map<std::string, const Row*> qimageRow;
         for (const Row& row : rows_) {
-            if (row.name.find("QImage::save") != std::string::npos) {
+            if (row.name.ends_with("/QImage::save default")) {
                 qimageRow[row.name.substr(0, row.name.find('/'))] = &row;
             }
         }
-        std::printf("\n%-44s %10s %10s %11s %11s\n", "scene / encoder (1800x1800)", "median ms", "KB",
+        std::printf("\n%-58s %10s %10s %11s %11s\n", "scene / encoder (1800x1800)", "median ms", "KB",
                     "time/QImage", "size/QImage");
         for (const Row& row : rows_) {
             const auto peer = qimageRow.find(row.name.substr(0, row.name.find('/')));
             const double timeRatio = peer == qimageRow.end() ? 0.0 : row.milliseconds / peer->second->milliseconds;
             const double sizeRatio = peer == qimageRow.end() ? 0.0 : row.kilobytes / peer->second->kilobytes;
-            std::printf("%-44s %10.1f %10.1f %11.2f %11.2f\n", row.name.c_str(), row.milliseconds, row.kilobytes,
+            std::printf("%-58s %10.1f %10.1f %11.2f %11.2f\n", row.name.c_str(), row.milliseconds, row.kilobytes,
                         timeRatio, sizeRatio);
         }
     }
@@ -238,21 +371,82 @@ private:
     std::vector<Row> rows_;
 };
 
+// Every webgradients entry at 600x600, encoded once by each contender; prints the summed sizes and
+// the summed encoding times (one pass, so the times are rough).
+void catalogSummary()
+{
+    using Clock = std::chrono::steady_clock;
+    struct Total {
+        const char* name;
+        double kilobytes = 0.0;
+        double milliseconds = 0.0;
+        std::size_t largerThanQt = 0;  // entries whose file is above 1.3 times QImage::save's of Qt's drawing
+    };
+    Total totals[] = {{"QImage::save, Qt's drawing"},
+                      {"QImage::save, our pixels"},
+                      {"ours zlib 6, Up on every row (before)"},
+                      {"ours zlib 6, None or Up per row"},
+                      {"ours zlib 8, None or Up per row (default)"}};
+    const auto timed = [](Total& total, auto encodeOnce) {
+        const auto start = Clock::now();
+        const std::size_t size = encodeOnce();
+        total.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        total.kilobytes += double(size) / 1000.0;
+        return size;
+    };
+    constexpr int pixels = 600;
+    for (std::size_t index = 0; index < hb::Gradients::count; ++index) {
+        const auto tree = sizedTree(index, pixels);
+        const Image ours = drawnByUs(*tree, pixels);
+        const QImage qt = drawnByQt(*tree, pixels);
+        const QImage oursForQt = toQImage(ours);
+        const std::size_t qtSize = timed(totals[0], [&] { return saveWithQImage(qt).size(); });
+        timed(totals[1], [&] { return saveWithQImage(oursForQt).size(); });
+        const hb::png::detail::EncoderSettings settings[] = {
+            {6, hb::png::detail::Threads::allCores, hb::png::detail::RowFilters::upOnly},
+            {6, hb::png::detail::Threads::allCores, hb::png::detail::RowFilters::chosenPerRow},
+            {}};
+        for (std::size_t k = 0; k < std::size(settings); ++k) {
+            const std::size_t size =
+                timed(totals[2 + k], [&] { return hb::png::detail::encodeWith(ours.view(), settings[k]).value().size(); });
+            if (double(size) > 1.3 * double(qtSize)) ++totals[2 + k].largerThanQt;
+        }
+    }
+    std::printf("All %zu webgradients entries at %dx%d, each encoded once (our encoders on all cores)\n",
+                hb::Gradients::count, pixels, pixels);
+    std::printf("%-44s %10s %10s %11s %16s\n", "encoder", "total ms", "total KB", "size/QImage", "entries > 1.3x");
+    for (const Total& total : totals) {
+        std::printf("%-44s %10.1f %10.1f %11.2f %16zu\n", total.name, total.milliseconds, total.kilobytes,
+                    total.kilobytes / totals[0].kilobytes, total.largerThanQt);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    catalogSummary();
+
     std::vector<Scene> scenes;
     scenes.push_back({"diagonal", diagonalGradient(), {}});
     scenes.push_back({"layered", layeredGradient(), {}});
     for (Scene& scene : scenes) {
         scene.qimage = toQImage(scene.image);
     }
+    // The renderer benchmark's scenes.
+    for (const auto& [name, index] : {std::pair{"S1 nightFade", 1}, std::pair{"S2 spikyNaga", 71},
+                                      std::pair{"S3 radial (26)", 26}, std::pair{"S4 aboveClouds", 70}}) {
+        const auto tree = sizedTree(std::size_t(index), imageSide);
+        scenes.push_back({name, drawnByUs(*tree, imageSide), drawnByQt(*tree, imageSide), true});
+    }
     const std::filesystem::path folder =
         std::filesystem::current_path() / ("png-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
 
-    for (const Scene& scene : scenes) {
+    using hb::png::detail::RowFilters;
+    using hb::png::detail::Threads;
+    for (Scene& scene : scenes) {
         const Image& image = scene.image;
         const auto add = [&](const std::string& encoder, std::function<std::vector<std::uint8_t>()> encodeOnce) {
             benchmark::RegisterBenchmark((scene.name + "/" + encoder).c_str(),
@@ -264,25 +458,36 @@ int main(int argc, char** argv)
                 ->ReportAggregatesOnly(true);
         };
         add("QImage::save default", [&scene] { return saveWithQImage(scene.qimage); });
-        add("libpng zlib 1 Up", [&image] { return encodeWithLibpng(image, 1, PNG_FILTER_UP); });
-        add("libpng zlib 6 Up", [&image] { return encodeWithLibpng(image, 6, PNG_FILTER_UP); });
-        add("libpng zlib 6 adaptive", [&image] { return encodeWithLibpng(image, 6, PNG_ALL_FILTERS); });
-        for (int level : {1, 3, 4, 5, 6}) {
-            for (const auto threads : {hb::png::detail::Threads::allCores, hb::png::detail::Threads::callerOnly}) {
-                const bool isDefault = level == hb::png::detail::defaultCompressionLevel &&
-                                       threads == hb::png::detail::Threads::allCores;
-                const std::string name =
-                    "ours zlib " + std::to_string(level) +
-                    (threads == hb::png::detail::Threads::allCores ? " all cores" : " one thread") +
-                    (isDefault ? " (default)" : "");
-                add(name, [&image, level, threads] {
-                    return hb::png::detail::encodeWith(image.view(), {level, threads}).value();
-                });
+        if (scene.drawnByQt) {
+            // Our pixels through the same encoder: tells the drawing's share of a size difference.
+            add("QImage::save default, our pixels", [&image] { return saveWithQImage(toQImage(image)); });
+        } else {
+            add("libpng zlib 1 Up", [&image] { return encodeWithLibpng(image, 1, PNG_FILTER_UP); });
+            add("libpng zlib 6 Up", [&image] { return encodeWithLibpng(image, 6, PNG_FILTER_UP); });
+            add("libpng zlib 6 adaptive", [&image] { return encodeWithLibpng(image, 6, PNG_ALL_FILTERS); });
+            for (int level : {4, 6}) {
+                add("libdeflate " + std::to_string(level) + " whole image, one thread",
+                    [&image, level] { return encodeWithLibdeflate(image, level); });
             }
         }
-        for (int level : {4, 6}) {
-            add("libdeflate " + std::to_string(level) + " whole image, one thread",
-                [&image, level] { return encodeWithLibdeflate(image, level); });
+        add("ours zlib 6 Up only all cores (before)", [&image] {
+            return hb::png::detail::encodeWith(image.view(), {6, Threads::allCores, RowFilters::upOnly}).value();
+        });
+        for (int level : {1, 4, 6, 7, 8, 9}) {
+            for (const auto threads : {Threads::allCores, Threads::callerOnly}) {
+                const bool isDefault =
+                    level == hb::png::detail::defaultCompressionLevel && threads == Threads::allCores;
+                if (threads == Threads::callerOnly && level != hb::png::detail::defaultCompressionLevel) {
+                    continue;
+                }
+                const std::string name = "ours zlib " + std::to_string(level) +
+                                         (threads == Threads::allCores ? " all cores" : " one thread") +
+                                         (isDefault ? " (default)" : "");
+                add(name, [&image, level, threads] {
+                    return hb::png::detail::encodeWith(image.view(), {level, threads, RowFilters::chosenPerRow})
+                        .value();
+                });
+            }
         }
         // The whole save: encode, write a new file, flush it to the disk, rename.
         add("ours writeFile (with fsync)", [&image, &folder] {
