@@ -22,7 +22,7 @@
 // with the 32 KiB of data before it, so matches across the strip border are not lost), zlib runs
 // on all cores. This is how pigz splits gzip. Level 8 rather than 6: on rows filtered as below, its
 // longer matches make the catalog's files a tenth smaller and the renderer's scenes up to a third,
-// for 15-50% more time.
+// for 10-30% more time.
 //
 // The stream is one zlib stream: a header, the raw deflate output of every strip in order (each but
 // the last ends with a sync flush, an empty stored block that brings it to a byte boundary, so they
