@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 #include "app/termination.h"
 #include "platform/analytics/analytics.h"
 #include "platform/bundle/bundle.h"

@@ -4,8 +4,8 @@
 
 #include "app/app_context.h"
 #include "app/delegates.h"
-#include "app/stored_settings/effective_locale.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/effective_locale.h"
+#include "stored_settings/stored_settings.h"
 #include "platform/defaults/app_storage.h"
 
 namespace hb::router {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "app/stored_settings/effective_locale.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/effective_locale.h"
+#include "stored_settings/stored_settings.h"
 #include "platform/defaults/app_storage.h"
 #include "platform/i18n/translations.h"
 

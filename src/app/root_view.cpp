@@ -6,7 +6,7 @@
 #include <chrono>
 
 #include "app/placeholder_scenes.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/router/navigator.h"

@@ -3,7 +3,7 @@
 #include <QEvent>
 #include <QShortcut>
 
-#include "app/stored_settings/haptic_feedback.h"
+#include "stored_settings/haptic_feedback.h"
 #include "platform/router/navigator.h"
 
 namespace hb::controls {

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "app/stored_settings/app_constants.h"
-#include "app/stored_settings/haptic_feedback.h"
+#include "stored_settings/app_constants.h"
+#include "stored_settings/haptic_feedback.h"
 #include "platform/symbols/symbols.h"
 #include "platform/theme/palette.h"
 

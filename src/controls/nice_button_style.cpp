@@ -1,6 +1,6 @@
 #include "controls/nice_button_style.h"
 
-#include "app/stored_settings/app_constants.h"
+#include "stored_settings/app_constants.h"
 
 namespace hb::controls {
 

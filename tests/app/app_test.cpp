@@ -10,7 +10,7 @@
 
 #include "app/placeholder_scenes.h"
 #include "app/root_view.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "platform/router/navigator.h"
 #include "platform/router/redirect.h"

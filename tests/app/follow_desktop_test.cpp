@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "fake_desktop_portal.h"
 #include "platform/theme/palette.h"

@@ -12,7 +12,7 @@
 
 #include "app/huebloom_app.h"
 #include "app/main_window.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 #include "controls/back_button.h"
 #include "controls/cell_button.h"
 #include "platform/analytics/analytics.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 #include "controls/back_button.h"
 #include "controls/cell_button.h"
 #include "controls/nice_button_style.h"

@@ -1,9 +1,9 @@
-#include "app/stored_settings/app_constants.h"
-#include "app/stored_settings/effective_locale.h"
-#include "app/stored_settings/haptic_feedback.h"
-#include "app/stored_settings/likes_list.h"
-#include "app/stored_settings/setting_types.h"
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/app_constants.h"
+#include "stored_settings/effective_locale.h"
+#include "stored_settings/haptic_feedback.h"
+#include "stored_settings/likes_list.h"
+#include "stored_settings/setting_types.h"
+#include "stored_settings/stored_settings.h"
 
 #include <QFile>
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/stored_settings/likes_list.h"
-#include "app/stored_settings/setting_types.h"
+#include "stored_settings/likes_list.h"
+#include "stored_settings/setting_types.h"
 #include "platform/defaults/app_storage.h"
 #include "platform/defaults/user_defaults.h"
 

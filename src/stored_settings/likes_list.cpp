@@ -1,4 +1,4 @@
-#include "app/stored_settings/likes_list.h"
+#include "stored_settings/likes_list.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 
 namespace hb::app {
 

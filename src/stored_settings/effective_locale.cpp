@@ -1,4 +1,4 @@
-#include "app/stored_settings/effective_locale.h"
+#include "stored_settings/effective_locale.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "app/stored_settings/setting_types.h"
+#include "stored_settings/setting_types.h"
 
 #include <cassert>
 #include <span>

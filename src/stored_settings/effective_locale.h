@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/stored_settings/setting_types.h"
+#include "stored_settings/setting_types.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "app/stored_settings/haptic_feedback.h"
+#include "stored_settings/haptic_feedback.h"
 
-#include "app/stored_settings/stored_settings.h"
+#include "stored_settings/stored_settings.h"
 
 namespace hb::app {
 
