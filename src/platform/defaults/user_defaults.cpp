@@ -75,6 +75,18 @@ QJsonValue jsonFromValue(const Value& value)
         value);
 }
 
+// The file's text for `object`. Qt's writer puts U+FEFF into strings as raw UTF-8, and its reader
+// drops a raw U+FEFF at the start of any string as if it were a byte-order mark: a key "\uFEFF"
+// would come back as "" and a text would lose its first character. Written as the escape, it
+// reads back as itself. In UTF-8 the bytes EF BB BF mean U+FEFF and nothing else, and the writer
+// emits non-ASCII only inside strings, so replacing them everywhere is exact.
+QByteArray fileText(const QJsonObject& object)
+{
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    text.replace(QByteArrayLiteral("\xEF\xBB\xBF"), QByteArrayLiteral("\\ufeff"));
+    return text;
+}
+
 enum class ParseOutcome { valid, invalid };
 
 struct ParsedStore {
@@ -172,7 +184,7 @@ bool UserDefaults::State::change(const std::function<bool(std::map<QString, Valu
         for (const auto& [key, value] : values) {
             json.insert(key, jsonFromValue(value));
         }
-        bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
+        bytes = fileText(json);
     }
     QString failure;
     const SaveOutcome outcome = save(bytes, &failure);

@@ -95,6 +95,53 @@ TEST_F(UserDefaultsTest, TypedValuesSurviveReopening)
     EXPECT_EQ(reopened.keys().size(), 6);
 }
 
+// U+FEFF is an ordinary character inside a key or a text, wherever it stands. A JSON reader may
+// take a raw one at the start of a string for a byte-order mark and drop it, so keys would merge
+// and texts lose their first character unless the file keeps it in a form no reader drops.
+TEST_F(UserDefaultsTest, ByteOrderMarkCharactersInKeysAndTextsSurviveReopening)
+{
+    const QChar mark(0xFEFF);
+    struct Row {
+        const char* name;
+        QString key;
+        Value value;
+    };
+    const Row rows[] = {
+        {"a key that is only the mark", QString(mark), Value{std::int64_t{0}}},
+        {"a key that starts with the mark", mark + QStringLiteral("width"), Value{1.5}},
+        {"a text that starts with the mark", QStringLiteral("k"), Value{mark + QStringLiteral("x")}},
+        {"a text that is only the mark", QStringLiteral("only"), Value{QString(mark)}},
+        {"the mark inside and at the end", QStringLiteral("a") + mark, Value{QStringLiteral("b") + mark + mark}},
+        {"the empty key beside them", QString(), Value{QStringLiteral("empty")}},
+    };
+    {
+        UserDefaults store(path());
+        for (const Row& row : rows) {
+            store.setObject(row.key, row.value);
+        }
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.keys().size(), static_cast<qsizetype>(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(reopened.object(row.key), row.value);
+    }
+}
+
+TEST_F(UserDefaultsTest, AnEscapedByteOrderMarkKeyInTheFileSurvivesASave)
+{
+    writeFile(path(), QByteArrayLiteral("{\"\\ufeff\": 0, \"\": 1}"));
+    {
+        UserDefaults store(path());
+        ASSERT_EQ(store.integerValue(QString(QChar(0xFEFF))), 0);
+        store.setBool(QStringLiteral("hasHapticFeedback"), true);
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.integerValue(QString(QChar(0xFEFF))), 0);
+    EXPECT_EQ(reopened.integerValue(QString()), 1);
+    EXPECT_EQ(reopened.keys().size(), 3);
+}
+
 TEST_F(UserDefaultsTest, TypedReadsOfOtherFormsGiveNoValue)
 {
     UserDefaults store(path());
