@@ -89,10 +89,17 @@ QByteArray fileText(const QJsonObject& object)
 
 enum class ParseOutcome { valid, invalid };
 
+// What the store holds: the values it can type, and the keys whose values it cannot (null, arrays,
+// objects), kept as found so that a save writes them back unchanged. A key is in one map or none.
+struct Contents {
+    std::map<QString, Value> values;
+    std::map<QString, QJsonValue> unreadable;
+};
+
 struct ParsedStore {
     ParseOutcome outcome = ParseOutcome::invalid;
     QString problem;
-    std::map<QString, Value> values;
+    Contents contents;
 };
 
 ParsedStore parseStore(const QByteArray& bytes)
@@ -108,15 +115,15 @@ ParsedStore parseStore(const QByteArray& bytes)
         parsed.problem = QStringLiteral("not a JSON object");
         return parsed;
     }
+    // One value the store cannot type (perhaps written by a newer version of the app) must not
+    // cost the user every other setting: it is kept as found and reads as absent.
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        std::optional<Value> value = valueFromJson(it.value());
-        if (!value) {
-            parsed.problem = QStringLiteral("the value of \"%1\" is not a Boolean, number or text").arg(it.key());
-            parsed.values.clear();
-            return parsed;
+        if (std::optional<Value> value = valueFromJson(it.value())) {
+            parsed.contents.values.emplace(it.key(), *std::move(value));
+        } else {
+            parsed.contents.unreadable.emplace(it.key(), it.value());
         }
-        parsed.values.emplace(it.key(), *std::move(value));
     }
     parsed.outcome = ParseOutcome::valid;
     return parsed;
@@ -145,9 +152,9 @@ enum class SaveOutcome { saved, stopped, failed };
 struct UserDefaults::State {
     QString filePath;
 
-    // Guards `values` and `persistence`. Held only briefly, so reads never wait for the disk.
+    // Guards `contents` and `persistence`. Held only briefly, so reads never wait for the disk.
     mutable std::mutex dataMutex;
-    std::map<QString, Value> values;
+    Contents contents;
     Persistence persistence = Persistence::onDisk;
 
     // Serialises saves, so the file always ends with the latest change. Taken before dataMutex.
@@ -165,24 +172,27 @@ struct UserDefaults::State {
 
     // Applies `mutation` to the values and, when it reports a change, saves the result before
     // returning. Returns whether anything changed.
-    bool change(const std::function<bool(std::map<QString, Value>&)>& mutation);
+    bool change(const std::function<bool(Contents&)>& mutation);
 };
 
-bool UserDefaults::State::change(const std::function<bool(std::map<QString, Value>&)>& mutation)
+bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
 {
     const std::lock_guard writeLock(writeMutex);
     QByteArray bytes;
     {
         const std::lock_guard lock(dataMutex);
-        if (!mutation(values)) {
+        if (!mutation(contents)) {
             return false;
         }
         if (fileProtected) {
             return true;
         }
         QJsonObject json;
-        for (const auto& [key, value] : values) {
+        for (const auto& [key, value] : contents.values) {
             json.insert(key, jsonFromValue(value));
+        }
+        for (const auto& [key, value] : contents.unreadable) {
+            json.insert(key, value);
         }
         bytes = fileText(json);
     }
@@ -221,7 +231,7 @@ void UserDefaults::State::load()
     file.close();
     ParsedStore parsed = parseStore(bytes);
     if (parsed.outcome == ParseOutcome::valid) {
-        values = std::move(parsed.values);
+        contents = std::move(parsed.contents);
         return;
     }
     setAside(parsed.problem);
@@ -367,23 +377,27 @@ QStringList UserDefaults::keys() const
 {
     const std::lock_guard lock(state_->dataMutex);
     QStringList result;
-    for (const auto& [key, value] : state_->values) {
+    for (const auto& [key, value] : state_->contents.values) {
         result.append(key);
     }
+    for (const auto& [key, value] : state_->contents.unreadable) {
+        result.append(key);
+    }
+    result.sort();
     return result;
 }
 
 bool UserDefaults::contains(const QString& key) const
 {
     const std::lock_guard lock(state_->dataMutex);
-    return state_->values.count(key) > 0;
+    return state_->contents.values.count(key) > 0 || state_->contents.unreadable.count(key) > 0;
 }
 
 std::optional<Value> UserDefaults::object(const QString& key) const
 {
     const std::lock_guard lock(state_->dataMutex);
-    const auto found = state_->values.find(key);
-    if (found == state_->values.end()) {
+    const auto found = state_->contents.values.find(key);
+    if (found == state_->contents.values.end()) {
         return std::nullopt;
     }
     return found->second;
@@ -420,12 +434,13 @@ void UserDefaults::setObject(const QString& key, const Value& value)
                  .arg(key));
         return;
     }
-    const bool changed = state_->change([&](std::map<QString, Value>& values) {
-        const auto found = values.find(key);
-        if (found != values.end() && found->second == value) {
+    const bool changed = state_->change([&](Contents& contents) {
+        const auto found = contents.values.find(key);
+        if (found != contents.values.end() && found->second == value) {
             return false;
         }
-        values.insert_or_assign(key, value);
+        contents.unreadable.erase(key);
+        contents.values.insert_or_assign(key, value);
         return true;
     });
     if (changed) {
@@ -441,7 +456,11 @@ void UserDefaults::setText(const QString& key, const QString& value) { setObject
 void UserDefaults::remove(const QString& key)
 {
     const bool changed =
-        state_->change([&](std::map<QString, Value>& values) { return values.erase(key) > 0; });
+        state_->change([&](Contents& contents) {
+            const bool erasedValue = contents.values.erase(key) > 0;
+            const bool erasedUnreadable = contents.unreadable.erase(key) > 0;
+            return erasedValue || erasedUnreadable;
+        });
     if (changed) {
         emit valueChanged(key);
     }

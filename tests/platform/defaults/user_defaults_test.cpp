@@ -261,8 +261,9 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         {"empty file", QByteArray()},
         {"truncated object", QByteArrayLiteral("{\"hasHapticFeedback\": tr")},
         {"an array, not an object", QByteArrayLiteral("[true]")},
-        {"a null value", QByteArrayLiteral("{\"itemWidth\": null}")},
-        {"a nested object", QByteArrayLiteral("{\"itemWidth\": {\"value\": 3}}")},
+        {"null, not an object", QByteArrayLiteral("null")},
+        {"a number, not an object", QByteArrayLiteral("3")},
+        {"a text, not an object", QByteArrayLiteral("\"itemWidth\"")},
         {"binary garbage", QByteArray("\x00\xff\xfe{", 4)},
     };
     const QRegularExpression asideName(QStringLiteral(R"(^preferences\.json\.corrupt-\d{8}T\d{6}$)"));
@@ -289,6 +290,104 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         EXPECT_EQ(UserDefaults(file).boolValue(QStringLiteral("hasHapticFeedback")), true);
         EXPECT_EQ(readFile(folder.filePath(entries.front())), row.bytes);
     }
+}
+
+// A file that is a JSON object but holds values the store cannot type keeps everything else: the
+// odd keys read as absent and go back into the file as they were found.
+TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
+{
+    // Stored beside every odd value; each must read back the same after a save and a reopening.
+    const QByteArray readableMembers = QByteArrayLiteral(
+        R"("hasHapticFeedback": false, "itemWidth": 420.5, "count": 7, "selectedTheme": "dark",)"
+        R"( "name": "\u4E2D\u6587", "webgradientsLikes": "[5,2,9]")");
+    const auto expectReadable = [](const UserDefaults& store) {
+        EXPECT_EQ(store.boolValue(QStringLiteral("hasHapticFeedback")), false);
+        EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 420.5);
+        EXPECT_EQ(store.integerValue(QStringLiteral("count")), 7);
+        EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+        EXPECT_EQ(store.textValue(QStringLiteral("name")), QStringLiteral("\u4E2D\u6587"));
+        EXPECT_EQ(store.textValue(QStringLiteral("webgradientsLikes")), QStringLiteral("[5,2,9]"));
+    };
+    struct Row {
+        const char* name;
+        QByteArray oddMembers;  // JSON members whose values the store cannot type
+    };
+    const Row rows[] = {
+        {"null under a key the app reads", R"("selectedLocale": null)"},
+        {"null under an unknown key", R"("fromANewerVersion": null)"},
+        {"a nested object", R"("window": {"width": 800, "title": "\uFEFFmain", "flags": [true, null]})"},
+        {"an empty object and an empty array", R"("a": {}, "b": [])"},
+        {"an array under a key the app reads", R"("uigradientsLikes": [3, 1])"},
+        {"several at once", R"("selectedLocale": null, "deep": [[[{"x": "y"}]]])"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        writeFile(file, "{" + row.oddMembers + ", " + readableMembers + "}");
+        const QJsonObject odd = QJsonDocument::fromJson("{" + row.oddMembers + "}").object();
+        ASSERT_FALSE(odd.isEmpty());
+
+        {
+            std::unique_ptr<UserDefaults> store;
+            const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+            expectReadable(*store);
+            for (const QString& key : odd.keys()) {
+                EXPECT_TRUE(store->contains(key)) << key.toStdString();
+                EXPECT_TRUE(store->keys().contains(key)) << key.toStdString();
+                EXPECT_EQ(store->object(key), std::nullopt) << key.toStdString();
+                EXPECT_EQ((AppStorage<QString>(*store, key, QStringLiteral("default")).value()),
+                          QStringLiteral("default"));
+            }
+            store->setText(QStringLiteral("selectedGradient"), QStringLiteral("uigradients"));  // a save
+        }
+
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("preferences.json")});
+        const UserDefaults reopened(file);
+        expectReadable(reopened);
+        EXPECT_EQ(reopened.textValue(QStringLiteral("selectedGradient")), QStringLiteral("uigradients"));
+        const QJsonObject saved = QJsonDocument::fromJson(readFile(file)).object();
+        for (const QString& key : odd.keys()) {
+            EXPECT_EQ(saved.value(key), odd.value(key)) << key.toStdString();
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, AnOddValueGivesWayToTheFirstWriteOrRemoval)
+{
+    writeFile(path(), QByteArrayLiteral(R"({"selectedLocale": null, "window": {"width": 800}})"));
+    {
+        UserDefaults store(path());
+        store.setText(QStringLiteral("selectedLocale"), QStringLiteral("zh_CN"));
+        store.remove(QStringLiteral("window"));
+        EXPECT_EQ(store.keys(), QStringList{QStringLiteral("selectedLocale")});
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.textValue(QStringLiteral("selectedLocale")), QStringLiteral("zh_CN"));
+    EXPECT_EQ(reopened.keys(), QStringList{QStringLiteral("selectedLocale")});
+}
+
+TEST_F(UserDefaultsTest, NumbersOneAndZeroReadAsBooleans)
+{
+    writeFile(path(), QByteArrayLiteral(R"({"one": 1, "zero": 0, "realOne": 1.0, "two": 2, "half": 0.5, "minusOne": -1})"));
+    UserDefaults store(path());
+    const struct {
+        const char* key;
+        std::optional<bool> boolean;
+    } rows[] = {
+        {"one", true}, {"zero", false}, {"realOne", true},
+        {"two", std::nullopt}, {"half", std::nullopt}, {"minusOne", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store.boolValue(key), row.boolean);
+        EXPECT_EQ(store.boolForKey(key), row.boolean.value_or(false));
+        EXPECT_EQ((AppStorage<bool>(store, key, true).value()), row.boolean.value_or(true));
+    }
+    // Reading is not converting: the stored number stays a number.
+    EXPECT_EQ(store.integerValue(QStringLiteral("one")), 1);
 }
 
 TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
