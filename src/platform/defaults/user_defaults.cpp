@@ -11,12 +11,12 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QVariant>
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,14 +30,7 @@ namespace hb::defaults {
 
 namespace {
 
-// Warnings go straight to standard error as one line each: the user must see them whatever
-// message handler or logging rules the process has installed.
-void warn(const QString& line)
-{
-    const QByteArray bytes = line.toLocal8Bit();
-    std::fprintf(stderr, "Huebloom: %s\n", bytes.constData());
-    std::fflush(stderr);
-}
+Q_LOGGING_CATEGORY(defaultsLog, "huebloom.defaults")
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -203,7 +196,8 @@ bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
         persistence = Persistence::memoryOnly;
         if (!warnedAboutSaving) {
             warnedAboutSaving = true;
-            warn(QStringLiteral("cannot save the preferences (%1); settings are kept in memory only").arg(failure));
+            qCWarning(defaultsLog).noquote()
+                << QStringLiteral("cannot save the preferences (%1); settings are kept in memory only").arg(failure);
         }
     } else if (outcome == SaveOutcome::saved) {
         persistence = Persistence::onDisk;
@@ -220,9 +214,10 @@ void UserDefaults::State::load()
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("cannot read the preferences file %1 (%2); settings are kept in memory only "
-                            "and the file is left untouched")
-                 .arg(filePath, file.errorString()));
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("cannot read the preferences file %1 (%2); settings are kept in memory only "
+                              "and the file is left untouched")
+                   .arg(filePath, file.errorString());
         persistence = Persistence::memoryOnly;
         fileProtected = true;
         return;
@@ -246,14 +241,16 @@ void UserDefaults::State::setAside(const QString& problem)
         asidePath = filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(attempt);
     }
     if (QFile::rename(filePath, asidePath)) {
-        warn(QStringLiteral("the preferences file %1 is not a valid store (%2); moved it to %3 and started "
-                            "with empty settings")
-                 .arg(filePath, problem, asidePath));
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("the preferences file %1 is not a valid store (%2); moved it to %3 and started "
+                              "with empty settings")
+                   .arg(filePath, problem, asidePath);
         return;
     }
-    warn(QStringLiteral("the preferences file %1 is not a valid store (%2) and could not be moved aside; "
-                        "started with empty settings, kept in memory only")
-             .arg(filePath, problem));
+    qCWarning(defaultsLog).noquote()
+        << QStringLiteral("the preferences file %1 is not a valid store (%2) and could not be moved aside; "
+                          "started with empty settings, kept in memory only")
+               .arg(filePath, problem);
     persistence = Persistence::memoryOnly;
     fileProtected = true;
 }
@@ -429,9 +426,10 @@ std::optional<QString> UserDefaults::textValue(const QString& key) const { retur
 void UserDefaults::setObject(const QString& key, const Value& value)
 {
     if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
-        warn(QStringLiteral("refused to store %1 under \"%2\": JSON has no form for it; the old value stays")
-                 .arg(*real)
-                 .arg(key));
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("refused to store %1 under \"%2\": JSON has no form for it; the old value stays")
+                   .arg(*real)
+                   .arg(key);
         return;
     }
     const bool changed = state_->change([&](Contents& contents) {

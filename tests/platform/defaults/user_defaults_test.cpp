@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +57,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Lines written to standard error while `body` runs.
-template <typename Body>
-QStringList stderrLinesOf(Body&& body)
-{
-    ::testing::internal::CaptureStderr();
-    body();
-    const QString captured = QString::fromStdString(::testing::internal::GetCapturedStderr());
-    return captured.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using test::loggedLinesOf;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -244,11 +239,39 @@ TEST_F(UserDefaultsTest, ANonFiniteRealIsRefusedAndTheOldValueStays)
     UserDefaults store(path());
     store.setReal(QStringLiteral("itemWidth"), 300.0);
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        const QStringList lines = stderrLinesOf([&] { store.setReal(QStringLiteral("itemWidth"), bad); });
+        const QStringList lines = loggedLinesOf([&] { store.setReal(QStringLiteral("itemWidth"), bad); });
         EXPECT_EQ(lines.size(), 1);
     }
     EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 300.0);
     EXPECT_EQ(UserDefaults(path()).realValue(QStringLiteral("itemWidth")), 300.0);
+}
+
+// The store's warnings belong to its own category, so a user can silence or select them
+// (QT_LOGGING_RULES="huebloom.defaults.warning=false") without touching anyone else's.
+TEST_F(UserDefaultsTest, WarningsFollowTheLoggingRulesOfTheirCategory)
+{
+    UserDefaults store(path());
+    const auto refuse = [&] { store.setReal(QStringLiteral("itemWidth"), std::nan("")); };
+    const struct {
+        const char* rules;
+        qsizetype lines;
+    } rows[] = {
+        {"", 1},
+        {"huebloom.defaults.warning=false", 0},
+        {"huebloom.*=false", 0},
+        {"huebloom.analytics.warning=false", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rules);
+        QLoggingCategory::setFilterRules(QString::fromLatin1(row.rules));
+        const QStringList lines = loggedLinesOf(refuse);
+        QLoggingCategory::setFilterRules(QString());
+        ASSERT_EQ(lines.size(), row.lines);
+        if (row.lines == 1) {
+            EXPECT_EQ(lines.front(), QStringLiteral("huebloom.defaults: refused to store nan under \"itemWidth\": "
+                                                    "JSON has no form for it; the old value stays"));
+        }
+    }
 }
 
 TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
@@ -274,10 +297,13 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         writeFile(file, row.bytes);
 
         std::unique_ptr<UserDefaults> store;
-        const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+        const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
 
         ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.front().startsWith(QStringLiteral("huebloom.defaults: the preferences file ")))
+            << lines.front().toStdString();
         EXPECT_TRUE(lines.front().contains(QStringLiteral("not a valid store")));
+        EXPECT_FALSE(lines.front().contains(QLatin1Char('\n')));
         EXPECT_TRUE(store->keys().isEmpty());
         EXPECT_EQ(store->persistence(), Persistence::onDisk);
         const QStringList entries = QDir(folder.path()).entryList(QDir::Files);
@@ -330,7 +356,7 @@ TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
 
         {
             std::unique_ptr<UserDefaults> store;
-            const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+            const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
             EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
             expectReadable(*store);
             for (const QString& key : odd.keys()) {
@@ -393,9 +419,9 @@ TEST_F(UserDefaultsTest, NumbersOneAndZeroReadAsBooleans)
 TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
 {
     writeFile(path(), QByteArrayLiteral("first"));
-    stderrLinesOf([&] { UserDefaults store(path()); });
+    loggedLinesOf([&] { UserDefaults store(path()); });
     writeFile(path(), QByteArrayLiteral("second"));
-    stderrLinesOf([&] { UserDefaults store(path()); });
+    loggedLinesOf([&] { UserDefaults store(path()); });
 
     QStringList contents;
     for (const QString& entry : folderEntries()) {
@@ -427,14 +453,14 @@ TEST_F(UserDefaultsTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
                 return step == stopAt ? StepDecision::stop : StepDecision::proceed;
             });
             const QStringList lines =
-                stderrLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light")); });
+                loggedLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light")); });
             EXPECT_TRUE(lines.isEmpty());  // a crash has nobody left to warn
             EXPECT_EQ(reached.back(), stopAt);
             EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("light"));
         }
 
         std::unique_ptr<UserDefaults> reopened;
-        const QStringList lines = stderrLinesOf([&] { reopened = std::make_unique<UserDefaults>(file); });
+        const QStringList lines = loggedLinesOf([&] { reopened = std::make_unique<UserDefaults>(file); });
         EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
         const QString expected = stopAt == WriteStep::syncFolder ? QStringLiteral("light") : QStringLiteral("dark");
         EXPECT_EQ(reopened->textValue(QStringLiteral("selectedTheme")), expected);
@@ -458,7 +484,7 @@ TEST_F(UserDefaultsTest, AFirstSaveStoppedAtAnyStepLeavesNoFileOrTheNewOne)
             store.setBool(QStringLiteral("hasHapticFeedback"), true);
         }
         EXPECT_FALSE(QFile::exists(file));
-        const QStringList lines = stderrLinesOf([&] { EXPECT_TRUE(UserDefaults(file).keys().isEmpty()); });
+        const QStringList lines = loggedLinesOf([&] { EXPECT_TRUE(UserDefaults(file).keys().isEmpty()); });
         EXPECT_TRUE(lines.isEmpty());
     }
 }
@@ -470,7 +496,7 @@ TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
     const QString file = folder_.filePath(QStringLiteral("config/Huebloom/preferences.json"));
 
     UserDefaults store(file);
-    const QStringList lines = stderrLinesOf([&] {
+    const QStringList lines = loggedLinesOf([&] {
         store.setBool(QStringLiteral("hasHapticFeedback"), false);
         store.setReal(QStringLiteral("itemWidth"), 250.0);
         store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
@@ -494,7 +520,7 @@ TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
     ASSERT_TRUE(QDir().mkpath(temporary));
 
     UserDefaults store(path());
-    const QStringList lines = stderrLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark")); });
+    const QStringList lines = loggedLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark")); });
     EXPECT_EQ(lines.size(), 1);
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
@@ -513,7 +539,7 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftUntouched)
     // A folder where the file should be cannot be read as a file, even by root.
     ASSERT_TRUE(QDir().mkpath(path()));
     std::unique_ptr<UserDefaults> store;
-    const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(path()); });
+    const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(path()); });
     EXPECT_EQ(lines.size(), 1);
     EXPECT_EQ(store->persistence(), Persistence::memoryOnly);
     store->setBool(QStringLiteral("hasHapticFeedback"), true);
