@@ -429,10 +429,11 @@ struct Kernel {
         if constexpr (N == 1) {
             return words;
         } else {
-            using Indices = typename VectorOf<std::int32_t, N>::type;
-            Indices reversed{};
-            for (int lane = 0; lane < N; ++lane) reversed[lane] = N - 1 - lane;
-            return __builtin_shuffle(words, reversed);
+            // A lane loop rather than a compiler's shuffle builtin, which GCC and clang spell
+            // differently; both turn this loop into one shuffle instruction.
+            Words reversed{};
+            for (int lane = 0; lane < N; ++lane) reversed[lane] = words[N - 1 - lane];
+            return reversed;
         }
     }
 
