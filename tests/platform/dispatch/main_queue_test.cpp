@@ -96,14 +96,16 @@ TEST_F(MainQueueTest, DelayedWorkWaitsAtLeastItsDelay)
     QElapsedTimer clock;
     clock.start();
     std::vector<std::pair<int, qint64>> ran;
-    postAfter(60ms, [&] { ran.emplace_back(60, clock.elapsed()); });
+    // Delays far apart, so that a loaded machine, which may start the other thread's timer late,
+    // cannot swap their order.
+    postAfter(600ms, [&] { ran.emplace_back(600, clock.elapsed()); });
     postAfter(20ms, [&] { ran.emplace_back(20, clock.elapsed()); });
-    std::thread([&] { postAfter(40ms, [&] { ran.emplace_back(40, clock.elapsed()); }); }).join();
+    std::thread([&] { postAfter(300ms, [&] { ran.emplace_back(300, clock.elapsed()); }); }).join();
 
     ASSERT_TRUE(runUntil([&] { return ran.size() == 3; }));
     EXPECT_EQ(ran[0].first, 20);
-    EXPECT_EQ(ran[1].first, 40);
-    EXPECT_EQ(ran[2].first, 60);
+    EXPECT_EQ(ran[1].first, 300);
+    EXPECT_EQ(ran[2].first, 600);
     for (const auto& [delay, elapsed] : ran) {
         EXPECT_GE(elapsed, delay) << "ran before its delay";
     }

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <QThread>
+
 #include <gtest/gtest.h>
 
 namespace hb::pasteboard {
@@ -66,9 +68,12 @@ TEST_F(PasteboardUnderX11, TextAnotherProgramPutOnTheClipboardIsReadBack)
     // xclip stays in the background to serve the selection until another owner takes it.
     runAnswering(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-in")}, text.toUtf8());
     QString read;
-    for (int attempt = 0; attempt < 200 && read != text; ++attempt) {
+    // xclip takes the selection some time after it starts: poll for up to five seconds.
+    for (int attempt = 0; attempt < 500 && read != text; ++attempt) {
         QCoreApplication::processEvents();
         read = Pasteboard::general().string();
+        if (read != text)
+            QThread::msleep(10);
     }
     EXPECT_EQ(read, text);
     // Take the clipboard back so that the background xclip exits.

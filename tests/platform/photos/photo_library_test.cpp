@@ -1,6 +1,7 @@
 #include "platform/photos/photo_library.h"
 
 #include "platform/png/png.h"
+#include "png_decoder/png_decoder.h"
 #include "qt_test_support.h"
 
 #include <QCoreApplication>
@@ -201,7 +202,7 @@ TEST_F(PhotoLibraryTest, EachSaveAddsANewPictureWithTheImagesPixels)
         QFile file(QDir(library.assetFolder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const auto decoded = png::decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        const auto decoded = png::testing::decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
         ASSERT_TRUE(decoded) << decoded.error().message;
         const auto pixels = std::vector<std::uint8_t>(decoded.value().pixels);
         const auto asVector = [](const render::Image& image) { return std::vector<std::uint8_t>(image.bytes().begin(), image.bytes().end()); };
