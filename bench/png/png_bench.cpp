@@ -220,6 +220,7 @@ struct Scene {
     Image image;
     QImage qimage;        // what QImage::save is given: the same pixels, or Qt's drawing of the entry
     bool drawnByQt = false;
+    QImage ourPixelsForQt;  // for entries drawn by Qt, our drawing in a QImage, converted before timing
 };
 
 QImage toQImage(const Image& image)
@@ -429,8 +430,8 @@ int main(int argc, char** argv)
     catalogSummary();
 
     std::vector<Scene> scenes;
-    scenes.push_back({"diagonal", diagonalGradient(), {}});
-    scenes.push_back({"layered", layeredGradient(), {}});
+    scenes.push_back({"diagonal", diagonalGradient(), {}, false, {}});
+    scenes.push_back({"layered", layeredGradient(), {}, false, {}});
     for (Scene& scene : scenes) {
         scene.qimage = toQImage(scene.image);
     }
@@ -438,7 +439,9 @@ int main(int argc, char** argv)
     for (const auto& [name, index] : {std::pair{"S1 nightFade", 1}, std::pair{"S2 spikyNaga", 71},
                                       std::pair{"S3 radial (26)", 26}, std::pair{"S4 aboveClouds", 70}}) {
         const auto tree = sizedTree(std::size_t(index), imageSide);
-        scenes.push_back({name, drawnByUs(*tree, imageSide), drawnByQt(*tree, imageSide), true});
+        Image ours = drawnByUs(*tree, imageSide);
+        QImage oursForQt = toQImage(ours);
+        scenes.push_back({name, std::move(ours), drawnByQt(*tree, imageSide), true, std::move(oursForQt)});
     }
     const std::filesystem::path folder =
         std::filesystem::current_path() / ("png-bench-" + std::to_string(::getpid()));
@@ -459,8 +462,9 @@ int main(int argc, char** argv)
         };
         add("QImage::save default", [&scene] { return saveWithQImage(scene.qimage); });
         if (scene.drawnByQt) {
-            // Our pixels through the same encoder: tells the drawing's share of a size difference.
-            add("QImage::save default, our pixels", [&image] { return saveWithQImage(toQImage(image)); });
+            // Our pixels through the same encoder: tells the drawing's share of a size difference. The
+            // conversion to a QImage is made once, outside the timing.
+            add("QImage::save default, our pixels", [&scene] { return saveWithQImage(scene.ourPixelsForQt); });
         } else {
             add("libpng zlib 1 Up", [&image] { return encodeWithLibpng(image, 1, PNG_FILTER_UP); });
             add("libpng zlib 6 Up", [&image] { return encodeWithLibpng(image, 6, PNG_FILTER_UP); });

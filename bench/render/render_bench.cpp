@@ -1,8 +1,11 @@
 // Our renderer against the 2D engines an app would use, in one run: Qt's raster engine as an app
-// calls it and kept on one thread, Cairo, and the memory floor (memset of the same buffer; and with
-// streaming stores, which bypass the cache, for comparison). Ends
-// with a table of medians and the ratios the renderer is held to, and the save path (draw, PNG,
-// write) against Qt drawing and QImage::save. Writes the four scenes at 600 × 600 as PNG files to
+// calls it (fills spread over Qt's pool) and kept on one thread, Cairo, and the memory floor
+// (memset into one reused buffer, into rotating buffers that have left the cache, and with
+// streaming stores). Each contender is timed doing only the work every side must do: Qt without
+// the clear an opaque entry does not need (the clearing column is kept for information), one-thread
+// Qt inside one long-lived pool task. Ends with a table of medians, the targets with their measured
+// ratios, met or missed, the AVX-512 kernels against AVX2, and the save path (draw, PNG, write)
+// against Qt drawing and QImage::save. Writes the four scenes at 600 × 600 as PNG files to
 // /tmp/render-scenes/ for a look.
 
 #include "catalogs/webgradients/gradients.h"
@@ -21,14 +24,18 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <latch>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -163,8 +170,9 @@ void qtDrawLayer(QPainter& painter, const Layer& layer, double offsetX, double o
 }
 
 // A QImage starts uninitialised, so an app clears it before painting layers that may be
-// translucent; `clear` false leaves that out, to show what the clear itself costs Qt.
-void qtDraw(QImage& image, const Layer& root, bool clear = true)
+// translucent. For an opaque entry the clear changes no pixel (checked at start-up for every scene),
+// so the targets compare against Qt without it; the clearing column is kept for information.
+void qtDraw(QImage& image, const Layer& root, bool clear)
 {
     if (clear) image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -173,11 +181,18 @@ void qtDraw(QImage& image, const Layer& root, bool clear = true)
 
 // Qt 6.4's raster engine spreads large fills over QThreadPool::globalInstance(), except when it is
 // already running on one of that pool's threads: drawing from inside a pool task keeps it on one.
+// The whole timing loop runs inside one such task, so no thread is started, woken or joined while
+// the clock runs (waitForDone() would also tear the pool's threads down). Google Benchmark's timer
+// reads the clock of the thread that runs the loop, so its CPU column stays meaningful.
 template <typename Function>
-void onOneQtThread(Function function)
+void insideOneQtPoolTask(Function function)
 {
-    QThreadPool::globalInstance()->start(function);
-    QThreadPool::globalInstance()->waitForDone();
+    std::latch finished(1);
+    QThreadPool::globalInstance()->start([&] {
+        function();
+        finished.count_down();
+    });
+    finished.wait();
 }
 
 // ---- Cairo ------------------------------------------------------------------------------------
@@ -257,29 +272,137 @@ void cairoDraw(cairo_surface_t* surface, const Layer& root)
 
 int pixelsFor(double points) { return static_cast<int>(points * kScale); }
 
-void oursScene(benchmark::State& state, std::size_t index, double points, int threads)
+// Memory for floors and draws that must not find their buffer in the cache, as a frame drawn into
+// memory last written long ago does not: one region, twice the size of the last-level cache, shared
+// by every benchmark, handed out in slots of the size a benchmark asks for, one after another
+// across repetitions. The region is written once when made, so no page is first touched while the
+// clock runs.
+class RotatingMemory {
+public:
+    static RotatingMemory& instance()
+    {
+        static RotatingMemory memory;
+        return memory;
+    }
+
+    // The next slot of `bytes` bytes (aligned to 4 KiB), after the one handed out last.
+    std::uint8_t* next(std::size_t bytes)
+    {
+        const std::size_t slotBytes = (bytes + 4095) / 4096 * 4096;
+        if (cursor_ + slotBytes > bytes_) cursor_ = 0;
+        std::uint8_t* slot = region_.get() + cursor_;
+        cursor_ += slotBytes;
+        return slot;
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    static std::size_t lastLevelCacheBytes()
+    {
+        for (const int name : {_SC_LEVEL3_CACHE_SIZE, _SC_LEVEL2_CACHE_SIZE}) {
+            if (const long size = sysconf(name); size > 0) return static_cast<std::size_t>(size);
+        }
+        return std::size_t{32} << 20;
+    }
+
+private:
+    RotatingMemory()
+        : bytes_(std::max(std::size_t{256} << 20, 2 * lastLevelCacheBytes())),
+          region_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, bytes_)), &std::free)
+    {
+        if (!region_) {
+            std::fprintf(stderr, "render_bench: cannot allocate %zu MiB of rotating buffers\n", bytes_ >> 20);
+            std::exit(1);
+        }
+        std::memset(region_.get(), 1, bytes_);
+    }
+
+    std::size_t bytes_;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> region_;
+    std::size_t cursor_ = 0;
+};
+
+// Where a draw or a floor writes: one buffer reused by every iteration (it stays in the cache, and
+// the pool gives each core the same band of it), or the next rotating slot (out of the cache).
+enum class Target { reused, rotating };
+
+hb::render::RenderOptions options(int threads, hb::render::InstructionSet set = hb::render::InstructionSet::automatic)
 {
+    hb::render::RenderOptions result;
+    result.threadCount = threads;
+    result.instructionSet = set;
+    return result;
+}
+
+void oursScene(benchmark::State& state, std::size_t index, double points, const hb::render::RenderOptions& settings,
+               Target target)
+{
+    if (!hb::render::isSupported(settings.instructionSet)) {
+        state.SkipWithError("the processor lacks this instruction set");
+        return;
+    }
     const auto tree = sizedTree(index, points);
-    hb::render::Image image;
+    const int side = pixelsFor(points);
+    const std::size_t stride = std::size_t(side) * 4;
+    hb::render::Image image(side, side);
     for (auto _ : state) {
-        hb::render::render(*tree, {points, points}, kScale, image, {.threadCount = threads});
-        benchmark::DoNotOptimize(image.data());
+        std::uint8_t* pixels =
+            target == Target::reused ? image.data() : RotatingMemory::instance().next(stride * std::size_t(side));
+        hb::render::render(*tree, kScale, {pixels, side, side, stride}, settings);
+        benchmark::DoNotOptimize(pixels);
+        benchmark::ClobberMemory();
     }
 }
 
-void qtScene(benchmark::State& state, std::size_t index, double points, bool oneThread, bool clear = true)
+enum class QtThreads { one, all };
+
+void qtScene(benchmark::State& state, std::size_t index, double points, QtThreads threads, bool clear)
 {
     const auto tree = sizedTree(index, points);
     QImage image(pixelsFor(points), pixelsFor(points), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    for (auto _ : state) {
-        if (oneThread) {
-            onOneQtThread([&] { qtDraw(image, *tree, clear); });
-        } else {
+    const auto loop = [&] {
+        for (auto _ : state) {
             qtDraw(image, *tree, clear);
+            benchmark::DoNotOptimize(image.bits());
         }
-        benchmark::DoNotOptimize(image.bits());
+    };
+    if (threads == QtThreads::one) insideOneQtPoolTask(loop); else loop();
+}
+
+// One draw after 5 ms of idle, as the app draws one card at a time: the pool's workers (ours, and
+// Qt's for its fills) have gone to sleep and must be woken. Only the draw is timed.
+template <typename Draw>
+void afterIdle(benchmark::State& state, Draw draw)
+{
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto start = Clock::now();
+        draw();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
+}
+
+void oursAfterIdle(benchmark::State& state, std::size_t index, double points)
+{
+    const auto tree = sizedTree(index, points);
+    hb::render::Image image;
+    hb::render::render(*tree, {points, points}, kScale, image);
+    afterIdle(state, [&] {
+        hb::render::render(*tree, {points, points}, kScale, image);
+        benchmark::DoNotOptimize(image.data());
+    });
+}
+
+void qtAfterIdle(benchmark::State& state, std::size_t index, double points)
+{
+    const auto tree = sizedTree(index, points);
+    QImage image(pixelsFor(points), pixelsFor(points), QImage::Format_ARGB32_Premultiplied);
+    qtDraw(image, *tree, true);
+    afterIdle(state, [&] {
+        qtDraw(image, *tree, false);
+        benchmark::DoNotOptimize(image.bits());
+    });
 }
 
 void cairoScene(benchmark::State& state, std::size_t index, double points)
@@ -293,25 +416,27 @@ void cairoScene(benchmark::State& state, std::size_t index, double points)
     cairo_surface_destroy(surface);
 }
 
-void memsetBuffer(benchmark::State& state, double points, int threads)
+// The floor: writing every byte of the image with memset, shared out over the renderer's own pool
+// as the renderer shares its rows.
+void memsetFloor(benchmark::State& state, double points, int threads, Target target)
 {
     const auto side = static_cast<std::size_t>(pixelsFor(points));
     const std::size_t bytes = side * side * 4;
-    std::vector<std::uint8_t> buffer(bytes, 1);
+    std::vector<std::uint8_t> reused(bytes, 1);
     const int chunks = threads == 1 ? 1 : threads * 8;
     for (auto _ : state) {
+        std::uint8_t* buffer = target == Target::reused ? reused.data() : RotatingMemory::instance().next(bytes);
         hb::render::detail::parallelFor(chunks, threads, [&](int chunk) {
             const std::size_t begin = bytes * std::size_t(chunk) / std::size_t(chunks);
             const std::size_t end = bytes * std::size_t(chunk + 1) / std::size_t(chunks);
-            std::memset(buffer.data() + begin, 0x5A, end - begin);
+            std::memset(buffer + begin, 0x5A, end - begin);
         });
-        benchmark::DoNotOptimize(buffer.data());
+        benchmark::DoNotOptimize(buffer);
         benchmark::ClobberMemory();
     }
 }
 
-// The same with streaming stores, which bypass the caches: what writing the image would cost if
-// the image did not stay in the cache between repetitions (it does here: 13 MB fits in L3).
+// The same with streaming stores, which bypass the caches, for comparison.
 void streamingMemset(benchmark::State& state, double points, int threads)
 {
     const auto side = static_cast<std::size_t>(pixelsFor(points));
@@ -335,37 +460,42 @@ void streamingMemset(benchmark::State& state, double points, int threads)
 
 constexpr double kAllPoints = 600.0;
 
-void oursAll(benchmark::State& state, int threads)
+std::vector<std::shared_ptr<Layer>> allTrees()
 {
     std::vector<std::shared_ptr<Layer>> trees;
     for (std::size_t i = 0; i < Gradients::count; ++i) trees.push_back(sizedTree(i, kAllPoints));
+    return trees;
+}
+
+void oursAll(benchmark::State& state, int threads)
+{
+    const auto trees = allTrees();
     hb::render::Image image;
     for (auto _ : state) {
         for (const auto& tree : trees) {
-            hb::render::render(*tree, {kAllPoints, kAllPoints}, kScale, image, {.threadCount = threads});
+            hb::render::render(*tree, {kAllPoints, kAllPoints}, kScale, image, options(threads));
             benchmark::DoNotOptimize(image.data());
         }
     }
 }
 
-void qtAll(benchmark::State& state, bool oneThread)
+void qtAll(benchmark::State& state, QtThreads threads, bool clear)
 {
-    std::vector<std::shared_ptr<Layer>> trees;
-    for (std::size_t i = 0; i < Gradients::count; ++i) trees.push_back(sizedTree(i, kAllPoints));
+    const auto trees = allTrees();
     QImage image(pixelsFor(kAllPoints), pixelsFor(kAllPoints), QImage::Format_ARGB32_Premultiplied);
-    for (auto _ : state) {
-        const auto drawAll = [&] {
-            for (const auto& tree : trees) qtDraw(image, *tree);
-        };
-        if (oneThread) onOneQtThread(drawAll); else drawAll();
-        benchmark::DoNotOptimize(image.bits());
-    }
+    image.fill(Qt::transparent);
+    const auto loop = [&] {
+        for (auto _ : state) {
+            for (const auto& tree : trees) qtDraw(image, *tree, clear);
+            benchmark::DoNotOptimize(image.bits());
+        }
+    };
+    if (threads == QtThreads::one) insideOneQtPoolTask(loop); else loop();
 }
 
 void cairoAll(benchmark::State& state)
 {
-    std::vector<std::shared_ptr<Layer>> trees;
-    for (std::size_t i = 0; i < Gradients::count; ++i) trees.push_back(sizedTree(i, kAllPoints));
+    const auto trees = allTrees();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsFor(kAllPoints), pixelsFor(kAllPoints));
     for (auto _ : state) {
         for (const auto& tree : trees) cairoDraw(surface, *tree);
@@ -391,13 +521,14 @@ void oursSave(benchmark::State& state)
     fileSizes["ours"] = std::filesystem::file_size(path);
 }
 
+// The same with Qt: S4 is opaque, so the fresh QImage is drawn without a clear.
 void qtSave(benchmark::State& state)
 {
     const auto path = kOutput / "s4-qt.png";
     for (auto _ : state) {
         const auto tree = sizedTree(70, 600.0);
         QImage image(1800, 1800, QImage::Format_ARGB32_Premultiplied);
-        qtDraw(image, *tree);
+        qtDraw(image, *tree, false);
         if (!image.save(QString::fromStdString(path.string()))) state.SkipWithError("QImage::save failed");
     }
     fileSizes["qt"] = std::filesystem::file_size(path);
@@ -436,44 +567,90 @@ std::string key(const std::string& what, const std::string& scene, int pixels)
     return what + "/" + scene + "/" + std::to_string(pixels);
 }
 
+std::string floorKey(const std::string& what, int pixels) { return what + "/" + std::to_string(pixels); }
+
+// The columns of the table, each named for what it times. "1T" is one thread, "allT" one per core.
+struct Column {
+    const char* name;
+    const char* meaning;
+};
+constexpr Column kColumns[] = {
+    {"ours-1T", "ours, one thread, into one reused image"},
+    {"ours-1T-avx2", "the same on the AVX2 kernels"},
+    {"ours-1T-rot", "ours, one thread, into rotating buffers that have left the cache"},
+    {"ours-allT", "ours, all cores, into one reused image"},
+    {"ours-allT-avx2", "the same on the AVX2 kernels"},
+    {"ours-allT-rot", "ours, all cores, into rotating buffers"},
+    {"ours-idle", "ours, all cores, one draw after 5 ms idle (pays the pool's wake-up)"},
+    {"qt-1T", "QPainter, one thread (inside one long-lived pool task), no clear"},
+    {"qt-allT", "QPainter as called (Qt spreads fills over its pool), no clear"},
+    {"qt-allT+clear", "the same after QImage::fill(transparent), for information"},
+    {"qt-idle", "QPainter as called, no clear, one draw after 5 ms idle"},
+    {"cairo+clear", "Cairo, one thread, after a clear, for information"},
+};
+
+constexpr Column kFloors[] = {
+    {"memset-1T", "memset, one thread, one reused buffer"},
+    {"memset-1T-rot", "memset, one thread, rotating buffers that have left the cache"},
+    {"memset-allT", "memset on all cores through the renderer's pool, one reused buffer"},
+    {"memset-allT-rot", "the same into rotating buffers"},
+    {"stream-1T", "streaming stores (no cache), one thread, for information"},
+    {"stream-allT", "streaming stores, all cores, for information"},
+};
+
 void registerBenchmarks()
 {
-    const auto setup = [](benchmark::internal::Benchmark* b, int repetitions) {
-        b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.1)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+    // Wall-clock time throughout; the rows after idle time only the draw, by hand.
+    const auto add = [](const std::string& name, int repetitions, auto function, bool manualTime = false) {
+        auto* b = benchmark::RegisterBenchmark(name.c_str(), function);
+        b->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(repetitions)->ReportAggregatesOnly(true);
+        if (manualTime) b->UseManualTime(); else b->UseRealTime();
     };
+    using hb::render::InstructionSet;
+    const int cores = hb::render::detail::hardwareThreadCount();
     for (const double points : {200.0, 600.0}) {
         const int pixels = pixelsFor(points);
-        setup(benchmark::RegisterBenchmark(("memset-1/" + std::to_string(pixels)).c_str(),
-                                           [=](benchmark::State& s) { memsetBuffer(s, points, 1); }), 9);
-        setup(benchmark::RegisterBenchmark(("memset-all/" + std::to_string(pixels)).c_str(),
-                                           [=](benchmark::State& s) { memsetBuffer(s, points, 0 + hb::render::detail::hardwareThreadCount()); }), 9);
-        setup(benchmark::RegisterBenchmark(("memset-stream-1/" + std::to_string(pixels)).c_str(),
-                                           [=](benchmark::State& s) { streamingMemset(s, points, 1); }), 5);
-        setup(benchmark::RegisterBenchmark(("memset-stream-all/" + std::to_string(pixels)).c_str(),
-                                           [=](benchmark::State& s) { streamingMemset(s, points, hb::render::detail::hardwareThreadCount()); }), 5);
+        add(floorKey("memset-1T", pixels), 9, [=](benchmark::State& s) { memsetFloor(s, points, 1, Target::reused); });
+        add(floorKey("memset-1T-rot", pixels), 9, [=](benchmark::State& s) { memsetFloor(s, points, 1, Target::rotating); });
+        add(floorKey("memset-allT", pixels), 9, [=](benchmark::State& s) { memsetFloor(s, points, cores, Target::reused); });
+        add(floorKey("memset-allT-rot", pixels), 9,
+            [=](benchmark::State& s) { memsetFloor(s, points, cores, Target::rotating); });
+        add(floorKey("stream-1T", pixels), 5, [=](benchmark::State& s) { streamingMemset(s, points, 1); });
+        add(floorKey("stream-allT", pixels), 5, [=](benchmark::State& s) { streamingMemset(s, points, cores); });
         for (const auto& scene : kScenes) {
             const std::size_t index = scene.index;
-            setup(benchmark::RegisterBenchmark(key("ours-1", scene.name, pixels).c_str(),
-                                               [=](benchmark::State& s) { oursScene(s, index, points, 1); }), 9);
-            setup(benchmark::RegisterBenchmark(key("ours-all", scene.name, pixels).c_str(),
-                                               [=](benchmark::State& s) { oursScene(s, index, points, 0); }), 9);
-            setup(benchmark::RegisterBenchmark(key("qt", scene.name, pixels).c_str(),
-                                               [=](benchmark::State& s) { qtScene(s, index, points, false); }), 9);
-            setup(benchmark::RegisterBenchmark(key("qt-1", scene.name, pixels).c_str(),
-                                               [=](benchmark::State& s) { qtScene(s, index, points, true); }), 9);
-            setup(benchmark::RegisterBenchmark(key("qt-noclear", scene.name, pixels).c_str(),
-                                               [=](benchmark::State& s) { qtScene(s, index, points, false, false); }), 9);
-            setup(benchmark::RegisterBenchmark(key("cairo", scene.name, pixels).c_str(),
-                                               [=](benchmark::State& s) { cairoScene(s, index, points); }), 5);
+            const auto ours = [&](const char* what, int threads, InstructionSet set, Target target, int repetitions) {
+                add(key(what, scene.name, pixels), repetitions, [=](benchmark::State& s) {
+                    oursScene(s, index, points, options(threads, set), target);
+                });
+            };
+            ours("ours-1T", 1, InstructionSet::automatic, Target::reused, 9);
+            ours("ours-1T-avx2", 1, InstructionSet::avx2, Target::reused, 9);
+            ours("ours-1T-rot", 1, InstructionSet::automatic, Target::rotating, 9);
+            ours("ours-allT", 0, InstructionSet::automatic, Target::reused, 9);
+            ours("ours-allT-avx2", 0, InstructionSet::avx2, Target::reused, 9);
+            ours("ours-allT-rot", 0, InstructionSet::automatic, Target::rotating, 9);
+            add(key("ours-idle", scene.name, pixels), 9, [=](benchmark::State& s) { oursAfterIdle(s, index, points); },
+                true);
+            add(key("qt-1T", scene.name, pixels), 9,
+                [=](benchmark::State& s) { qtScene(s, index, points, QtThreads::one, false); });
+            add(key("qt-allT", scene.name, pixels), 9,
+                [=](benchmark::State& s) { qtScene(s, index, points, QtThreads::all, false); });
+            add(key("qt-allT+clear", scene.name, pixels), 5,
+                [=](benchmark::State& s) { qtScene(s, index, points, QtThreads::all, true); });
+            add(key("qt-idle", scene.name, pixels), 9, [=](benchmark::State& s) { qtAfterIdle(s, index, points); },
+                true);
+            add(key("cairo+clear", scene.name, pixels), 5, [=](benchmark::State& s) { cairoScene(s, index, points); });
         }
     }
-    setup(benchmark::RegisterBenchmark("ours-all/all180/1800", [](benchmark::State& s) { oursAll(s, 0); }), 5);
-    setup(benchmark::RegisterBenchmark("ours-1/all180/1800", [](benchmark::State& s) { oursAll(s, 1); }), 3);
-    setup(benchmark::RegisterBenchmark("qt/all180/1800", [](benchmark::State& s) { qtAll(s, false); }), 5);
-    setup(benchmark::RegisterBenchmark("qt-1/all180/1800", [](benchmark::State& s) { qtAll(s, true); }), 3);
-    setup(benchmark::RegisterBenchmark("cairo/all180/1800", [](benchmark::State& s) { cairoAll(s); }), 3);
-    setup(benchmark::RegisterBenchmark("save-ours/S4/1800", oursSave), 7);
-    setup(benchmark::RegisterBenchmark("save-qt/S4/1800", qtSave), 7);
+    add("ours-allT/all180/1800", 5, [](benchmark::State& s) { oursAll(s, 0); });
+    add("ours-1T/all180/1800", 3, [](benchmark::State& s) { oursAll(s, 1); });
+    add("qt-allT/all180/1800", 5, [](benchmark::State& s) { qtAll(s, QtThreads::all, false); });
+    add("qt-allT+clear/all180/1800", 3, [](benchmark::State& s) { qtAll(s, QtThreads::all, true); });
+    add("qt-1T/all180/1800", 3, [](benchmark::State& s) { qtAll(s, QtThreads::one, false); });
+    add("cairo+clear/all180/1800", 3, [](benchmark::State& s) { cairoAll(s); });
+    add("save-ours/S4/1800", 7, oursSave);
+    add("save-qt/S4/1800", 7, qtSave);
 }
 
 // Largest channel difference between a peer's drawing and ours, at 600 × 600. Ours is within 1/255
@@ -492,7 +669,13 @@ int largestDifference(const hb::render::Image& ours, const std::uint8_t* bgra, s
     return largest;
 }
 
-void writeScenesAndDifferences(std::map<std::string, std::pair<int, int>>& differences)
+struct SceneChecks {
+    int qtDifference = 0;
+    int cairoDifference = 0;
+    bool clearChangesNothing = false;  // Qt's drawing over a garbage-filled image equals its drawing after a clear
+};
+
+void writeScenesAndChecks(std::map<std::string, SceneChecks>& checks)
 {
     std::filesystem::create_directories("/tmp/render-scenes");
     for (const auto& scene : kScenes) {
@@ -502,84 +685,147 @@ void writeScenesAndDifferences(std::map<std::string, std::pair<int, int>>& diffe
         const std::string name = std::string(scene.name) + "-" + std::string(Gradients::allCases()[scene.index].name());
         hb::png::writeFile("/tmp/render-scenes/" + name + ".png",
                            {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())});
-        QImage qt(600, 600, QImage::Format_ARGB32_Premultiplied);
-        qtDraw(qt, *tree);
+        QImage cleared(600, 600, QImage::Format_ARGB32_Premultiplied);
+        qtDraw(cleared, *tree, true);
+        QImage overGarbage(600, 600, QImage::Format_ARGB32_Premultiplied);
+        overGarbage.fill(qRgba(0x5A, 0x3C, 0x96, 0xC8));
+        qtDraw(overGarbage, *tree, false);
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 600, 600);
         cairoDraw(surface, *tree);
-        differences[scene.name] = {largestDifference(image, qt.constBits(), qt.bytesPerLine()),
-                                   largestDifference(image, cairo_image_surface_get_data(surface),
-                                                     cairo_image_surface_get_stride(surface))};
+        checks[scene.name] = {largestDifference(image, cleared.constBits(), cleared.bytesPerLine()),
+                              largestDifference(image, cairo_image_surface_get_data(surface),
+                                                cairo_image_surface_get_stride(surface)),
+                              cleared == overGarbage};
         cairo_surface_destroy(surface);
     }
 }
 
-void printTable(const std::map<std::string, double>& m, const std::map<std::string, std::pair<int, int>>& differences)
+void printTable(const std::map<std::string, double>& m, const std::map<std::string, SceneChecks>& checks)
 {
     const auto get = [&](const std::string& k) {
         const auto found = m.find(k);
         return found == m.end() ? NAN : found->second;
     };
-    std::printf("\nMedians in ms (threads: ours-all and memset-all use up to %d). qt and qt-1 clear the QImage first, as\n"
-                "an app must before painting layers that may be translucent; qt-noclear leaves that out (as called).\n",
-                hb::render::detail::hardwareThreadCount());
-    std::printf("%-10s %8s %8s %8s %8s %10s %8s %9s %9s\n", "scene", "ours-1", "ours-all", "qt", "qt-1", "qt-noclear",
-                "cairo", "memset-1", "memset-all");
+    const int cores = hb::render::detail::hardwareThreadCount();
+    std::printf("\nMedians in ms. 1T: one thread; allT: up to %d threads. Rotating buffers: %zu MiB in all, twice the\n"
+                "last-level cache (%zu MiB).\n",
+                cores, RotatingMemory::instance().bytes() >> 20, RotatingMemory::lastLevelCacheBytes() >> 20);
+    for (const auto& column : kColumns) std::printf("  %-15s %s\n", column.name, column.meaning);
+    std::printf("%-8s", "scene");
+    for (const auto& column : kColumns) std::printf(" %*s", std::max(8, int(std::strlen(column.name))), column.name);
+    std::printf("\n");
     for (const int pixels : {600, 1800}) {
         for (const auto& scene : kScenes) {
-            std::printf("%-3s %-6d %8.3f %8.3f %8.3f %8.3f %10.3f %8.3f %9.3f %9.3f\n", scene.name, pixels,
-                        get(key("ours-1", scene.name, pixels)), get(key("ours-all", scene.name, pixels)),
-                        get(key("qt", scene.name, pixels)), get(key("qt-1", scene.name, pixels)),
-                        get(key("qt-noclear", scene.name, pixels)), get(key("cairo", scene.name, pixels)),
-                        get("memset-1/" + std::to_string(pixels)), get("memset-all/" + std::to_string(pixels)));
+            std::printf("%-3s %-4d", scene.name, pixels);
+            for (const auto& column : kColumns) {
+                std::printf(" %*.3f", std::max(8, int(std::strlen(column.name))), get(key(column.name, scene.name, pixels)));
+            }
+            std::printf("\n");
         }
     }
+    std::printf("\nFloors in ms (13 MB at 1800, 1.4 MB at 600)\n");
+    for (const auto& floor : kFloors) std::printf("  %-15s %s\n", floor.name, floor.meaning);
+    std::printf("%-8s", "size");
+    for (const auto& floor : kFloors) std::printf(" %15s", floor.name);
+    std::printf("\n");
     for (const int pixels : {600, 1800}) {
-        std::printf("memset with streaming stores at %d: %.3f one thread, %.3f all cores\n", pixels,
-                    get("memset-stream-1/" + std::to_string(pixels)), get("memset-stream-all/" + std::to_string(pixels)));
+        std::printf("%-8d", pixels);
+        for (const auto& floor : kFloors) std::printf(" %15.3f", get(floorKey(floor.name, pixels)));
+        std::printf("\n");
     }
-    std::printf("%-10s %8.1f %8.1f %8.1f %8.1f %8.1f\n", "all180", get("ours-1/all180/1800"), get("ours-all/all180/1800"),
-                get("qt/all180/1800"), get("qt-1/all180/1800"), get("cairo/all180/1800"));
+    std::printf("\nAll 180 webgradients entries at 1800 x 1800, ms: ours-allT %.1f, ours-1T %.1f, qt-allT %.1f, "
+                "qt-allT+clear %.1f, qt-1T %.1f, cairo+clear %.1f\n",
+                get("ours-allT/all180/1800"), get("ours-1T/all180/1800"), get("qt-allT/all180/1800"),
+                get("qt-allT+clear/all180/1800"), get("qt-1T/all180/1800"), get("cairo+clear/all180/1800"));
 
-    const auto line = [](const std::string& what, double ratio, const char* target, bool met) {
-        std::printf("  %-44s %7.2f  %-8s %s\n", what.c_str(), ratio, target, met ? "met" : "MISSED");
-    };
-    // The scene targets hold at both sizes.
-    for (const int pixels : {600, 1800}) {
-        std::printf("\nTargets at %d x %d (ratio, target, verdict)\n", pixels, pixels);
-        const auto at = [&](const char* what, const char* scene) { return get(key(what, scene, pixels)); };
-        const double memset1 = get("memset-1/" + std::to_string(pixels));
-        const double memsetAll = get("memset-all/" + std::to_string(pixels));
-        line("S1 ours-1 / memset-1", at("ours-1", "S1") / memset1, "<= 1.1", at("ours-1", "S1") / memset1 <= 1.1);
-        for (const char* scene : {"S2", "S3"}) {
-            const double r = at("qt-1", scene) / at("ours-1", scene);
-            line(std::string(scene) + " qt-1 / ours-1", r, ">= 2", r >= 2.0);
+    int met = 0;
+    int missed = 0;
+    int notRun = 0;
+    const auto line = [&](const std::string& what, double ratio, const char* target, bool isMet) {
+        if (std::isnan(ratio)) {
+            std::printf("  %-62s %7s  %-6s %s\n", what.c_str(), "-", target, "not run");
+            ++notRun;
+            return;
         }
-        line("S4 qt-1 / ours-1", at("qt-1", "S4") / at("ours-1", "S4"), ">= 4",
-             at("qt-1", "S4") / at("ours-1", "S4") >= 4.0);
+        std::printf("  %-62s %7.2f  %-6s %s\n", what.c_str(), ratio, target, isMet ? "met" : "MISSED");
+        ++(isMet ? met : missed);
+    };
+    const auto atMost = [&](const std::string& what, double numerator, double denominator, double limit) {
+        const double ratio = numerator / denominator;
+        line(what, ratio, ("<= " + std::to_string(limit).substr(0, 3)).c_str(), ratio <= limit);
+    };
+    const auto atLeast = [&](const std::string& what, double numerator, double denominator, double limit) {
+        const double ratio = numerator / denominator;
+        line(what, ratio, (">= " + std::to_string(int(limit))).c_str(), ratio >= limit);
+    };
+    std::printf("\nTargets (ratio of medians, target, verdict); the scene targets hold at both sizes\n");
+    for (const int pixels : {600, 1800}) {
+        std::printf(" at %d x %d\n", pixels, pixels);
+        const auto at = [&](const char* what, const char* scene) { return get(key(what, scene, pixels)); };
+        const auto floor = [&](const char* what) { return get(floorKey(what, pixels)); };
+        for (const char* scene : {"S1", "S2"}) {
+            atMost(std::string(scene) + " one thread: ours-1T / memset-1T (both reused)", at("ours-1T", scene),
+                   floor("memset-1T"), 1.1);
+            atMost(std::string(scene) + " one thread: ours-1T-rot / memset-1T-rot (both rotating)", at("ours-1T-rot", scene),
+                   floor("memset-1T-rot"), 1.1);
+        }
+        for (const auto& [scene, factor] : {std::pair{"S3", 2.0}, std::pair{"S4", 4.0}}) {
+            atLeast(std::string(scene) + " one thread: qt-1T / ours-1T (widest kernels)", at("qt-1T", scene),
+                    at("ours-1T", scene), factor);
+            atLeast(std::string(scene) + " one thread: qt-1T / ours-1T-avx2", at("qt-1T", scene), at("ours-1T-avx2", scene),
+                    factor);
+        }
         for (const auto& scene : kScenes) {
-            const double r = at("qt", scene.name) / at("ours-all", scene.name);
-            const bool s4 = std::string(scene.name) == "S4";
-            line(std::string(scene.name) + " qt / ours-all", r, s4 ? ">= 4" : ">= 2", r >= (s4 ? 4.0 : 2.0));
+            atLeast(std::string(scene.name) + " all cores: qt-allT / ours-allT (Qt without the clear)",
+                    at("qt-allT", scene.name), at("ours-allT", scene.name), 2.0);
         }
         for (const char* scene : {"S1", "S2", "S3"}) {
-            const double r = at("ours-all", scene) / memsetAll;
-            line(std::string(scene) + " ours-all / memset-all", r, "<= 2", r <= 2.0);
+            atMost(std::string(scene) + " all cores: ours-allT-rot / memset-allT-rot (both rotating)",
+                   at("ours-allT-rot", scene), floor("memset-allT-rot"), 2.0);
         }
     }
-    std::printf("\nAt 1800 x 1800\n");
-    const double all = get("qt/all180/1800") / get("ours-all/all180/1800");
-    line("all 180: qt / ours-all", all, ">= 3", all >= 3.0);
-    const double save = get("save-qt/S4/1800") / get("save-ours/S4/1800");
-    std::printf("\nSave path S4 1800 x 1800: ours %.2f ms, Qt + QImage::save %.2f ms\n", get("save-ours/S4/1800"),
-                get("save-qt/S4/1800"));
-    line("save: qt / ours", save, ">= 3", save >= 3.0);
-    const double sizeRatio = double(fileSizes["ours"]) / double(fileSizes["qt"]);
-    std::printf("  file sizes: ours %ju bytes, QImage::save %ju bytes (of our pixels: %ju bytes)\n", fileSizes["ours"],
-                fileSizes["qt"], fileSizes["ours-by-qt"]);
-    line("file size: ours / qt", sizeRatio, "<= 1.3", sizeRatio <= 1.3);
-    std::printf("\nLargest channel difference from ours at 600 x 600 (ours is within 1 of exact)\n");
-    for (const auto& [scene, pair] : differences) {
-        std::printf("  %s: Qt %d/255, Cairo %d/255\n", scene.c_str(), pair.first, pair.second);
+    std::printf(" at 1800 x 1800\n");
+    atLeast("all 180: qt-allT / ours-allT (Qt without the clear)", get("qt-allT/all180/1800"),
+            get("ours-allT/all180/1800"), 3.0);
+    atLeast("save S4: Qt draw + QImage::save / ours draw + writeFile", get("save-qt/S4/1800"), get("save-ours/S4/1800"),
+            3.0);
+    atMost("save S4: file size ours / QImage::save", double(fileSizes["ours"]), double(fileSizes["qt"]), 1.3);
+    std::printf(" %d met, %d missed, %d not run\n", met, missed, notRun);
+
+    std::printf("\nFor information (not targets)\n");
+    for (const int pixels : {600, 1800}) {
+        const auto at = [&](const char* what, const char* scene) { return get(key(what, scene, pixels)); };
+        const auto floor = [&](const char* what) { return get(floorKey(what, pixels)); };
+        std::printf(" at %d x %d\n", pixels, pixels);
+        for (const char* scene : {"S1", "S2", "S3"}) {
+            std::printf("  %s ours-allT / memset-allT (both reused) %.2f; ours-allT / memset-allT-rot %.2f\n", scene,
+                        at("ours-allT", scene) / floor("memset-allT"), at("ours-allT", scene) / floor("memset-allT-rot"));
+        }
+        for (const auto& scene : kScenes) {
+            std::printf("  %s after 5 ms idle: qt-idle / ours-idle %.2f; ours-idle / ours-allT %.2f; "
+                        "qt-allT+clear / ours-allT %.2f\n",
+                        scene.name, at("qt-idle", scene.name) / at("ours-idle", scene.name),
+                        at("ours-idle", scene.name) / at("ours-allT", scene.name),
+                        at("qt-allT+clear", scene.name) / at("ours-allT", scene.name));
+        }
+    }
+    std::printf(" AVX-512 against AVX2 (time on AVX2 / time on the widest; above 1 means AVX-512 pays)\n");
+    for (const int pixels : {600, 1800}) {
+        for (const auto& scene : kScenes) {
+            std::printf("  %s %4d  one thread %.2f  all cores %.2f\n", scene.name, pixels,
+                        get(key("ours-1T-avx2", scene.name, pixels)) / get(key("ours-1T", scene.name, pixels)),
+                        get(key("ours-allT-avx2", scene.name, pixels)) / get(key("ours-allT", scene.name, pixels)));
+        }
+    }
+    std::printf(" all 180 qt-allT+clear / ours-allT %.2f (the clear's share of Qt's time)\n",
+                get("qt-allT+clear/all180/1800") / get("ours-allT/all180/1800"));
+    std::printf(" save S4 file sizes: ours %ju bytes, QImage::save %ju bytes (of our pixels: %ju bytes)\n",
+                fileSizes["ours"], fileSizes["qt"], fileSizes["ours-by-qt"]);
+    std::printf("\nAt 600 x 600: largest channel difference from ours (ours is within 1 of exact); does the clear\n"
+                "change any pixel of Qt's drawing?\n");
+    for (const auto& [scene, check] : checks) {
+        std::printf("  %s: Qt %d/255, Cairo %d/255; clear changes a pixel: %s\n", scene.c_str(), check.qtDifference,
+                    check.cairoDifference, check.clearChangesNothing ? "no" : "YES");
     }
 }
 
@@ -588,8 +834,9 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
 int main(int argc, char** argv)
 {
     std::filesystem::create_directories(kOutput);
-    std::map<std::string, std::pair<int, int>> differences;
-    writeScenesAndDifferences(differences);
+    std::map<std::string, SceneChecks> checks;
+    writeScenesAndChecks(checks);
+    RotatingMemory::instance();  // made before timing starts
     registerBenchmarks();
     // Repetitions of different benchmarks are interleaved at random, so that a slow spell of a
     // shared machine does not land on one contender alone. A flag given on the command line wins.
@@ -600,7 +847,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&count, arguments.data());
     MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    printTable(reporter.medians, differences);
+    printTable(reporter.medians, checks);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,7 +2,6 @@
 #include "platform/png/format_p.h"
 #include "platform/png/unpremultiply_p.h"
 
-#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -23,6 +22,11 @@
 // on all cores. This is how pigz splits gzip. Level 8 rather than 6: on rows filtered as below, its
 // longer matches make the catalog's files a tenth smaller and the renderer's scenes up to a third,
 // for 10-30% more time.
+//
+// zlib is the only compression library the module links: libdeflate has neither a preset dictionary
+// nor a sync flush, so it cannot make strips that join into one stream. zlib's Adler-32 and CRC-32
+// are slower than libdeflate's (about 5 ms of one core's time for an 1800x1800 image, against a
+// compression time of 40-100 ms), which does not pay for a second library.
 //
 // The stream is one zlib stream: a header, the raw deflate output of every strip in order (each but
 // the last ends with a sync flush, an empty stored block that brings it to a byte boundary, so they
@@ -56,13 +60,13 @@ void appendChunk(std::vector<std::uint8_t>& out, const ChunkType& type, const st
     out.insert(out.end(), word, word + 4);
     out.insert(out.end(), type.begin(), type.end());
     out.insert(out.end(), data, data + length);
-    // The CRC covers the chunk type and data, not the length. libdeflate_crc32 treats a null buffer
-    // as "start a new checksum" and returns 0, so an empty chunk must not pass one.
-    std::uint32_t crc = libdeflate_crc32(0, type.data(), type.size());
+    // The CRC covers the chunk type and data, not the length. zlib's crc32 treats a null buffer as
+    // "start a new checksum" and returns 0, so an empty chunk must not pass one.
+    uLong crc = crc32(0, type.data(), static_cast<uInt>(type.size()));
     if (length > 0) {
-        crc = libdeflate_crc32(crc, data, length);
+        crc = crc32_z(crc, data, length);
     }
-    storeBigEndian32(word, crc);
+    storeBigEndian32(word, static_cast<std::uint32_t>(crc));
     out.insert(out.end(), word, word + 4);
 }
 
@@ -154,8 +158,7 @@ public:
             return;
         }
         result.bytes.assign(output_.get(), stream_.next_out);
-        // libdeflate's Adler-32 is vectorised; zlib's is several times slower.
-        result.adler = libdeflate_adler32(1, data, dataLength);
+        result.adler = adler32_z(1, data, dataLength);
         result.dataLength = dataLength;
         result.done = true;
     }

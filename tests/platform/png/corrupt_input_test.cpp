@@ -14,32 +14,34 @@ using Bytes = std::vector<std::uint8_t>;
 using testing::decode;
 using testing::DecodeErrorKind;
 
-void appendBigEndian32(Bytes& out, std::uint32_t value)
+void putBigEndian32(std::uint8_t* out, std::uint32_t value)
 {
     for (int shift = 24; shift >= 0; shift -= 8) {
-        out.push_back(static_cast<std::uint8_t>(value >> shift));
+        *out++ = static_cast<std::uint8_t>(value >> shift);
     }
 }
 
-// One chunk with a correct CRC, so that the checks after the CRC are reached.
+// One chunk with a correct CRC, so that the checks after the CRC are reached. The bytes are sized
+// once and filled in place: GCC 12 misreads a vector grown by push_back and then insert as written
+// past its end (-Wstringop-overflow).
 Bytes chunk(const std::string& type, const Bytes& data)
 {
-    Bytes out;
-    appendBigEndian32(out, static_cast<std::uint32_t>(data.size()));
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0, out.data() + 4, static_cast<uInt>(4 + data.size()));
-    appendBigEndian32(out, static_cast<std::uint32_t>(crc));
+    Bytes out(4 + type.size() + data.size() + 4);
+    putBigEndian32(out.data(), static_cast<std::uint32_t>(data.size()));
+    const auto typeStart = out.begin() + 4;
+    std::copy(type.begin(), type.end(), typeStart);
+    std::copy(data.begin(), data.end(), typeStart + static_cast<std::ptrdiff_t>(type.size()));
+    const uLong crc = crc32(0, out.data() + 4, static_cast<uInt>(type.size() + data.size()));
+    putBigEndian32(out.data() + out.size() - 4, static_cast<std::uint32_t>(crc));
     return out;
 }
 
 Bytes header(std::uint32_t width, std::uint32_t height, std::uint8_t depth = 8, std::uint8_t colorType = 6,
              std::uint8_t interlace = 0)
 {
-    Bytes data;
-    appendBigEndian32(data, width);
-    appendBigEndian32(data, height);
-    data.insert(data.end(), {depth, colorType, 0, 0, interlace});
+    Bytes data{0, 0, 0, 0, 0, 0, 0, 0, depth, colorType, 0, 0, interlace};
+    putBigEndian32(data.data(), width);
+    putBigEndian32(data.data() + 4, height);
     return chunk("IHDR", data);
 }
 
