@@ -10,12 +10,15 @@
 namespace hb::render {
 
 // The vector instructions the pixel kernels use. `automatic` picks the widest the processor has;
-// naming one lets tests run every path on the same machine.
-enum class InstructionSet { automatic, sse2, avx2, avx512 };
+// naming one lets tests run every path on the same machine. `portable` is plain C++ with the
+// compiler's vector extensions, no x86 instructions named: the only path on targets other than
+// x86-64, where `automatic` means it.
+enum class InstructionSet { automatic, portable, sse2, avx2, avx512 };
 
-// Whether this processor can run the kernels of `set` (`automatic` and `sse2` always can).
+// Whether this processor can run the kernels of `set` (`automatic` and `portable` always can, and
+// on x86-64 so can `sse2`).
 bool isSupported(InstructionSet set);
-// sse2 and every wider set the processor supports.
+// portable, and on x86-64 sse2 and every wider set the processor supports.
 std::vector<InstructionSet> supportedInstructionSets();
 
 // What lies under the tree: a transparent buffer, opaque black (an opaque image context), or the

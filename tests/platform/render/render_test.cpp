@@ -153,6 +153,7 @@ std::string setName(InstructionSet set)
 {
     switch (set) {
     case InstructionSet::automatic: return "automatic";
+    case InstructionSet::portable: return "portable";
     case InstructionSet::sse2: return "sse2";
     case InstructionSet::avx2: return "avx2";
     case InstructionSet::avx512: return "avx512";
