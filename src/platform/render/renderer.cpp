@@ -29,6 +29,9 @@ bool processorHas(InstructionSet set)
 {
     switch (set) {
     case InstructionSet::automatic:
+    case InstructionSet::portable:
+        return true;
+#if defined(__x86_64__)
     case InstructionSet::sse2:
         return true;
     case InstructionSet::avx2:
@@ -36,6 +39,12 @@ bool processorHas(InstructionSet set)
     case InstructionSet::avx512:
         return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                __builtin_cpu_supports("avx512dq") && __builtin_cpu_supports("avx512vl");
+#else
+    case InstructionSet::sse2:
+    case InstructionSet::avx2:
+    case InstructionSet::avx512:
+        return false;
+#endif
     }
     return false;
 }
@@ -43,29 +52,38 @@ bool processorHas(InstructionSet set)
 InstructionSet resolve(InstructionSet set)
 {
     if (set != InstructionSet::automatic) return set;
+#if defined(__x86_64__)
     if (processorHas(InstructionSet::avx512)) return InstructionSet::avx512;
     if (processorHas(InstructionSet::avx2)) return InstructionSet::avx2;
     return InstructionSet::sse2;
+#else
+    return InstructionSet::portable;
+#endif
 }
 
-// The kernels of one instruction set.
+// The kernels of one instruction set: rows of pixels, one exact pixel, runs of one colour.
 struct Kernels {
     TileFunction tile;
+    TileFunction exact;
     detail::FillFunction fill;
 };
 
 Kernels kernelsFor(InstructionSet set)
 {
     switch (resolve(set)) {
+#if defined(__x86_64__)
     case InstructionSet::avx512:
-        return {detail::avx512::tileFunction(), detail::avx512::fillFunction()};
+        return {detail::avx512::tileFunction(), detail::avx512::exactTileFunction(), detail::avx512::fillFunction()};
     case InstructionSet::avx2:
-        return {detail::avx2::tileFunction(), detail::avx2::fillFunction()};
-    case InstructionSet::automatic:
+        return {detail::avx2::tileFunction(), detail::avx2::exactTileFunction(), detail::avx2::fillFunction()};
     case InstructionSet::sse2:
+        return {detail::sse2::tileFunction(), detail::sse2::exactTileFunction(), detail::sse2::fillFunction()};
+#endif
+    default:
         break;
     }
-    return {detail::sse2::tileFunction(), detail::sse2::fillFunction()};
+    // Asked for a set this processor lacks, or for the portable kernels themselves.
+    return {detail::portable::tileFunction(), detail::portable::exactTileFunction(), detail::portable::fillFunction()};
 }
 
 detail::Backdrop kernelBackdrop(Backdrop backdrop)
@@ -158,7 +176,7 @@ bool isSupported(InstructionSet set) { return processorHas(set); }
 std::vector<InstructionSet> supportedInstructionSets()
 {
     std::vector<InstructionSet> sets;
-    for (const auto set : {InstructionSet::sse2, InstructionSet::avx2, InstructionSet::avx512}) {
+    for (const auto set : {InstructionSet::portable, InstructionSet::sse2, InstructionSet::avx2, InstructionSet::avx512}) {
         if (processorHas(set)) sets.push_back(set);
     }
     return sets;
@@ -194,7 +212,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     const Plan plan(root, scale, target.width, target.height, kernelBackdrop(options.backdrop));
     const Kernels kernels = kernelsFor(options.instructionSet);
     const TileFunction tile = kernels.tile;
-    const TileFunction exact = detail::sse2::exactTileFunction();
+    const TileFunction exact = kernels.exact;
     const int height = target.height;
     const int width = target.width;
 

@@ -13,12 +13,14 @@ namespace {
 FillFunction fillFor(InstructionSet set)
 {
     switch (set) {
+#if defined(__x86_64__)
     case InstructionSet::avx512: return avx512::fillFunction();
     case InstructionSet::avx2: return avx2::fillFunction();
-    case InstructionSet::automatic:
-    case InstructionSet::sse2: break;
+    case InstructionSet::sse2: return sse2::fillFunction();
+#endif
+    default: break;
     }
-    return sse2::fillFunction();
+    return portable::fillFunction();
 }
 
 // Runs of every length class (shorter than two vectors, whole and ragged vectors, either side of

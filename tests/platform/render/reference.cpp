@@ -46,7 +46,10 @@ std::array<double, 4> colourAt(const std::vector<Stop>& stops, double t)
         if (stops[i].location <= t) k = i;
     }
     if (k + 1 == stops.size()) return stops.back().colour;
-    const double f = (t - stops[k].location) / (stops[k + 1].location - stops[k].location);
+    // A gap whose inverse overflows (below 1 / DBL_MAX) is a hard edge, as equal locations are.
+    const double gap = stops[k + 1].location - stops[k].location;
+    if (!std::isfinite(1.0 / gap)) return stops[k + 1].colour;
+    const double f = (t - stops[k].location) / gap;
     std::array<double, 4> colour{};
     for (std::size_t c = 0; c < 4; ++c) colour[c] = stops[k].colour[c] + f * (stops[k + 1].colour[c] - stops[k].colour[c]);
     return colour;

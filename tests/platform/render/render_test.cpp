@@ -153,6 +153,7 @@ std::string setName(InstructionSet set)
 {
     switch (set) {
     case InstructionSet::automatic: return "automatic";
+    case InstructionSet::portable: return "portable";
     case InstructionSet::sse2: return "sse2";
     case InstructionSet::avx2: return "avx2";
     case InstructionSet::avx512: return "avx512";
@@ -229,6 +230,11 @@ std::vector<Case> cornerCases()
     add("repeated-three-at-end", [] {
         return makeGradient({rgb(0x0C3483), rgb(0xA2B6DF), rgb(0x6B8CCE), rgb(0xA2B6DF)}, std::vector{0.0, 1.0, 1.0, 1.0});
     });
+    // A gap whose inverse overflows is a hard edge: the centre pixel, at t = 0 exactly, takes the
+    // later colour.
+    add("gap-below-inverse-of-largest-double", [] {
+        return makeGradient({kRed, kBlue}, std::vector{0.0, 5e-324}, {18.5 / 37, 11.5 / 23}, {1, 1}, GradientLayerType::radial);
+    });
     add("steep-piece", [] { return makeGradient({kRed, kBlue}, std::vector{0.5, 0.5 + 1e-7}, {0, 0}, {1, 0}); });
     add("one-colour-fills", [] { return makeGradient({rgb(0x336699, 0.6)}, std::vector{0.3}); });
     add("empty-colours-draw-nothing", [] {
@@ -290,9 +296,13 @@ std::vector<Case> cornerCases()
         auto noGradient = makeGradient({kGreen, kRed}, std::nullopt, {std::numeric_limits<double>::infinity(), 0}, {1, 1});
         noGradient->setBackgroundColor(Color::rgb(1, 1, 1, 0.3));
         auto overflowing = makeGradient({kGreen, kRed}, std::nullopt, {-1e200, 0}, {1e200, 0});
+        // |end − start|² overflows though each radius is finite: no gradient, as for an axial layer.
+        auto overflowingRadial = makeGradient({kGreen, kRed}, std::nullopt, {0.5, 0.5}, {1e200, 0.5}, GradientLayerType::radial);
+        overflowingRadial->setBackgroundColor(Color::rgb(0, 0, 1, 0.2));
         root->addSublayer(lost);
         root->addSublayer(noGradient);
         root->addSublayer(overflowing);
+        root->addSublayer(overflowingRadial);
         return root;
     });
     return cases;

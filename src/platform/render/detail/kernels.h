@@ -4,6 +4,13 @@
 
 namespace hb::render::detail {
 
+namespace portable {
+TileFunction tileFunction();
+TileFunction exactTileFunction();
+FillFunction fillFunction();
+}  // namespace portable
+
+#if defined(__x86_64__)
 namespace sse2 {
 TileFunction tileFunction();
 TileFunction exactTileFunction();
@@ -19,5 +26,6 @@ TileFunction tileFunction();
 TileFunction exactTileFunction();
 FillFunction fillFunction();
 }  // namespace avx512
+#endif
 
 }  // namespace hb::render::detail

@@ -1,6 +1,8 @@
 // The pixel kernels, written once over a vector width and compiled once per instruction set:
 // kernels_<set>.cpp defines HB_KERNEL_NAMESPACE, HB_FLOAT_LANES and HB_DOUBLE_LANES and includes
-// this file. Everything here has internal linkage except the entry points at the bottom.
+// this file. Everything here has internal linkage except the entry points at the bottom. With
+// HB_KERNEL_PORTABLE defined the file uses GCC's vector extensions alone (no x86 intrinsics, no
+// inline assembly), so it compiles for any target.
 //
 // A tile is one run of at most kTileWidth pixels of a row. It is composited in floating point,
 // premultiplied, in planar arrays (one per channel) and rounded to 8 bits once at the end, so the
@@ -8,7 +10,9 @@
 
 #include "platform/render/detail/kernel_plan.h"
 
+#ifndef HB_KERNEL_PORTABLE
 #include <immintrin.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -44,9 +48,11 @@ struct Lanes {
     }
     // The instructions themselves: a plain comparison and select costs two. Both return b when a
     // lane holds NaN, as `a < b ? a : b` does. (AVX-512 uses the zero-masked forms with a full mask:
-    // GCC 12 warns about the plain ones' undefined pass-through operand.)
+    // GCC 12 warns about the plain ones' undefined pass-through operand.) The portable kernels use
+    // the plain forms, which the compiler maps to the target's own instructions.
     static Value min(Value a, Value b)
     {
+#ifndef HB_KERNEL_PORTABLE
         if constexpr (sizeof(E) == 4 && N == 4) return _mm_min_ps(a, b);
         else if constexpr (sizeof(E) == 8 && N == 2) return _mm_min_pd(a, b);
 #ifdef __AVX__
@@ -58,9 +64,13 @@ struct Lanes {
         else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_min_pd(static_cast<__mmask8>(0xFF), a, b);
 #endif
         else return a < b ? a : b;
+#else
+        return a < b ? a : b;
+#endif
     }
     static Value max(Value a, Value b)
     {
+#ifndef HB_KERNEL_PORTABLE
         if constexpr (sizeof(E) == 4 && N == 4) return _mm_max_ps(a, b);
         else if constexpr (sizeof(E) == 8 && N == 2) return _mm_max_pd(a, b);
 #ifdef __AVX__
@@ -72,9 +82,13 @@ struct Lanes {
         else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_max_pd(static_cast<__mmask8>(0xFF), a, b);
 #endif
         else return a > b ? a : b;
+#else
+        return a > b ? a : b;
+#endif
     }
     static Value sqrt(Value value)
     {
+#ifndef HB_KERNEL_PORTABLE
         if constexpr (sizeof(E) == 4 && N == 4) return _mm_sqrt_ps(value);
 #ifdef __AVX__
         else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_sqrt_ps(value);
@@ -90,6 +104,15 @@ struct Lanes {
             static_assert(sizeof(E) == 0, "no square root for this vector width");
             return value;
         }
+#else
+        // Lane by lane; the compiler turns the loop into the target's vector square root.
+        Value result;
+        for (int lane = 0; lane < N; ++lane) {
+            if constexpr (sizeof(E) == 8) result[lane] = __builtin_sqrt(value[lane]);
+            else result[lane] = __builtin_sqrtf(value[lane]);
+        }
+        return result;
+#endif
     }
     // Four channels in 0..255 (already clamped) to little-endian RGBA words, rounding half up.
     static Words pack(Value red, Value green, Value blue, Value alpha)
@@ -556,12 +579,14 @@ struct Kernel {
         using Words = typename L::Words;
         constexpr std::size_t vectorBytes = sizeof(Words);
         const std::size_t bytes = static_cast<std::size_t>(width) * 4;
+#ifndef HB_KERNEL_PORTABLE
         if (bytes >= kStringStoreBytes) {
             void* destination = row;
             auto count = static_cast<std::size_t>(width);
             asm volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(pixel) : "memory");
             return;
         }
+#endif
         if (N == 1 || bytes < 2 * vectorBytes) {
             for (std::size_t offset = 0; offset < bytes; offset += 4) std::memcpy(row + offset, &pixel, 4);
             return;

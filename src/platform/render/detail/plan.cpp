@@ -137,7 +137,10 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
     if (layer.colors().empty() || layer.type() == GradientLayerType::conic) return;
     const auto start = layer.startPoint();
     const auto end = layer.endPoint();
+    // One rule for both kinds: points so far apart that |end − start|² overflows give no gradient.
     if (!allFinite({start.x, start.y, end.x, end.y})) return;
+    const double startToEndSquared = (end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y);
+    if (!std::isfinite(startToEndSquared)) return;
     if (!layer.backgroundFilters().empty()) op.composite = compositeFor(layer.backgroundFilters().front().mode);
 
     const auto stops = stopsOf(layer);
@@ -176,7 +179,6 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
         op.deltaX = end.x - start.x;
         op.deltaY = end.y - start.y;
         op.lengthSquared = op.deltaX * op.deltaX + op.deltaY * op.deltaY;
-        if (!std::isfinite(op.lengthSquared)) return;
         if (op.lengthSquared > 0.0) {
             const double step = axialColumnStep(op);
             const double firstBase = axialRowBase(op, op.rowBegin);

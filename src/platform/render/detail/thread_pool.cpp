@@ -1,6 +1,8 @@
 #include "platform/render/detail/thread_pool.h"
 
+#if defined(__x86_64__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -14,6 +16,14 @@ namespace hb::render::detail {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// Tells the processor that this thread spins, so that it lends the core to its sibling meanwhile.
+inline void spinPause()
+{
+#if defined(__x86_64__)
+    _mm_pause();
+#endif
+}
 
 // How long a worker stays awake looking for work before it sleeps again: after finishing a job
 // (images drawn one after another, as when a grid of cards scrolls in), and after wakeWorkers.
@@ -89,7 +99,7 @@ public:
         std::uint64_t state = state_.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
         for (int poll = 0; (state & kBusyMask) != 0; ++poll) {
             if (poll < kCallerPolls) {
-                _mm_pause();
+                spinPause();
             } else {
                 std::this_thread::yield();
             }
@@ -140,7 +150,7 @@ private:
         while (true) {
             for (int spin = 0; spin < 64; ++spin) {
                 if (generationOf(state_.load(std::memory_order_acquire)) != generation) return true;
-                _mm_pause();
+                spinPause();
             }
             if (alarms_.load(std::memory_order_relaxed) != alarms) return true;
             if (stopping_.load(std::memory_order_relaxed) || Clock::now() >= until) return false;
