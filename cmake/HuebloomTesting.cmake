@@ -18,3 +18,22 @@ function(huebloom_add_test)
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${environment}")
 endfunction()
+
+# huebloom_add_app_string_table(<test target>)
+# Compiles the app's string table into a test program at the path the app uses
+# (":/i18n/huebloom_zh_CN.qm"), for tests of widgets that must switch language without linking the
+# app; tests/support/app_string_table.h names the tables for hb::i18n::Translations.
+function(huebloom_add_app_string_table target)
+    find_package(Qt6 REQUIRED COMPONENTS LinguistTools)
+    set(output_folder "${CMAKE_CURRENT_BINARY_DIR}/${target}_string_table")
+    set_source_files_properties("${PROJECT_SOURCE_DIR}/resources/translations/huebloom_zh_CN.ts"
+        PROPERTIES OUTPUT_LOCATION "${output_folder}")
+    qt_add_lrelease(${target}
+        TS_FILES "${PROJECT_SOURCE_DIR}/resources/translations/huebloom_zh_CN.ts"
+        QM_FILES_OUTPUT_VARIABLE tables)
+    qt_add_resources(${target} ${target}_string_table
+        PREFIX "/i18n"
+        BASE "${output_folder}"
+        FILES ${tables})
+    target_include_directories(${target} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
+endfunction()

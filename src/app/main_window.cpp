@@ -10,11 +10,22 @@
 
 namespace hb::app {
 
+namespace {
+
+// The app's own string tables, compiled from resources/translations and built into the binary
+// under /i18n (see this folder's CMakeLists.txt).
+i18n::TablePaths appTranslationTables()
+{
+    return {{QStringLiteral("zh_CN"), QStringLiteral(":/i18n/huebloom_zh_CN.qm")}};
+}
+
+}  // namespace
+
 MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants> selectedLocale,
                        defaults::AppStorage<Theme> selectedTheme, DeviceLocaleProvider deviceLocale,
                        QWidget *parent)
     : QWidget(parent), m_selectedLocale(std::move(selectedLocale)), m_selectedTheme(std::move(selectedTheme)),
-      m_deviceLocale(std::move(deviceLocale))
+      m_deviceLocale(std::move(deviceLocale)), m_translations(appTranslationTables())
 {
     setWindowTitle(QStringLiteral("Huebloom"));
     // Wide enough for the menu's 428-point column beside a column of cards.

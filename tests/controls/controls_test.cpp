@@ -17,6 +17,7 @@
 #include "platform/i18n/translations.h"
 #include "platform/router/navigator.h"
 #include "platform/theme/palette.h"
+#include "app_string_table.h"
 #include "qt_test_support.h"
 
 namespace {
@@ -195,7 +196,7 @@ TEST_F(ControlsTest, HapticSettingIsReadAtEachTap)
 
 TEST_F(ControlsTest, CellButtonTitleFollowsTheLanguage)
 {
-    hb::i18n::Translations translations;
+    hb::i18n::Translations translations(hb::test::appStringTables());
     hb::controls::CellButton cell({"hb::router::Redirect", "Navigating..."}, [] {}, *store);
     cell.show();
     EXPECT_EQ(cell.titleText(), QStringLiteral("Navigating..."));

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <utility>
+
 namespace hb::i18n {
 
 namespace {
@@ -19,7 +21,7 @@ const QStringList chineseFamilies = {QStringLiteral("Noto Sans CJK SC"), QString
 
 }  // namespace
 
-Translations::Translations() = default;
+Translations::Translations(TablePaths tables) : m_tables(std::move(tables)) {}
 
 Translations::~Translations()
 {
@@ -28,28 +30,30 @@ Translations::~Translations()
 
 void Translations::apply(const QString &localeIdentifier)
 {
-    const QString wanted = localeIdentifier == chineseIdentifier ? chineseIdentifier : QStringLiteral("en");
+    const auto table = m_tables.find(localeIdentifier);
+    const QString wanted = table != m_tables.end() ? localeIdentifier : QStringLiteral("en");
     if (wanted == m_current) {
         return;
     }
     removeInstalled();
     m_current = wanted;
-    if (wanted != chineseIdentifier) {
+    if (table == m_tables.end()) {
         return;
     }
 
     auto appTranslator = std::make_unique<QTranslator>();
-    if (appTranslator->load(QStringLiteral(":/i18n/huebloom_zh_CN.qm"))) {
+    if (appTranslator->load(table->second)) {
         QCoreApplication::installTranslator(appTranslator.get());
         m_appTranslator = std::move(appTranslator);
     } else {
         // Only a broken build gets here; the English texts stay readable.
-        qCWarning(i18nLog, "the Simplified Chinese table is missing from the resources");
+        qCWarning(i18nLog).noquote() << QStringLiteral("the %1 table is missing from the resources (%2)")
+                                            .arg(wanted, table->second);
     }
 
     // Qt's own table comes from the system (qt6-translations-l10n) and may well be absent.
     auto qtTranslator = std::make_unique<QTranslator>();
-    if (qtTranslator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    if (qtTranslator->load(QStringLiteral("qtbase_") + wanted, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(qtTranslator.get());
         m_qtTranslator = std::move(qtTranslator);
     }

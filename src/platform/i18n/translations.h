@@ -4,25 +4,33 @@
 #include <QObject>
 #include <QString>
 
+#include <map>
 #include <memory>
 
 class QTranslator;
 
 namespace hb::i18n {
 
+// For each language with a table, the path of the compiled Qt Linguist table (.qm) to load for it,
+// usually a resource path such as ":/i18n/app_zh_CN.qm". Keyed by locale identifier ("zh_CN").
+using TablePaths = std::map<QString, QString>;
+
 // The interface language of the whole application. English is the source text, so "en" needs no
-// table; "zh_CN" installs the app's Simplified Chinese table and Qt's own (for its dialogs and
-// context menus). Installing or removing a translator makes Qt send QEvent::LanguageChange to every
-// widget, which re-sets its texts in changeEvent: the screen stays where it is.
+// table; a language with a table installs it and Qt's own table for that language (for Qt's
+// dialogs and context menus). Installing or removing a translator makes Qt send
+// QEvent::LanguageChange to every widget, which re-sets its texts in changeEvent: the screen stays
+// where it is. A table that cannot be loaded leaves the English texts and logs one warning
+// (category "huebloom.i18n").
 class Translations {
 public:
-    Translations();
+    explicit Translations(TablePaths tables);
     ~Translations();
     Translations(const Translations &) = delete;
     Translations &operator=(const Translations &) = delete;
 
-    // Switches to the language of `localeIdentifier` ("en" or "zh_CN"; anything else is English).
-    // Does nothing when that language is already in place. Needs a QCoreApplication.
+    // Switches to the language of `localeIdentifier`: one of the tables' identifiers, or English
+    // for anything else. Does nothing when that language is already in place. Needs a
+    // QCoreApplication.
     void apply(const QString &localeIdentifier);
 
     [[nodiscard]] const QString &current() const { return m_current; }
@@ -30,6 +38,7 @@ public:
 private:
     void removeInstalled();
 
+    TablePaths m_tables;
     QString m_current = QStringLiteral("en");
     std::unique_ptr<QTranslator> m_appTranslator;
     std::unique_ptr<QTranslator> m_qtTranslator;

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "app_string_table.h"
+#include "log_capture.h"
 #include "platform/i18n/translations.h"
 #include "qt_test_support.h"
 
 namespace {
+
 
 QString navigating()
 {
@@ -35,7 +38,7 @@ protected:
 TEST(Translations, SwitchesTheWholeApplicationBothWays)
 {
     hb::testing::application();
-    hb::i18n::Translations translations;
+    hb::i18n::Translations translations(hb::test::appStringTables());
     LanguageWatcher widget;
     widget.show();
 
@@ -64,13 +67,32 @@ TEST(Translations, SwitchesTheWholeApplicationBothWays)
 TEST(Translations, LoadsQtsOwnTableWhenInstalled)
 {
     hb::testing::application();
-    hb::i18n::Translations translations;
+    hb::i18n::Translations translations(hb::test::appStringTables());
     translations.apply(QStringLiteral("zh_CN"));
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     if (cancel == QLatin1String("Cancel")) {
         GTEST_SKIP() << "Qt's own Simplified Chinese table (qt6-translations-l10n) is not installed";
     }
     EXPECT_EQ(cancel, QStringLiteral("取消"));
+}
+
+TEST(Translations, ATableThatCannotBeLoadedLeavesEnglishWithOneWarning)
+{
+    hb::testing::application();
+    hb::i18n::Translations translations(hb::i18n::TablePaths{{QStringLiteral("zh_CN"), QStringLiteral(":/tables/absent.qm")}});
+    const QStringList warnings = hb::test::loggedLinesOf([&] { translations.apply(QStringLiteral("zh_CN")); });
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("huebloom.i18n: "))) << warnings.front().toStdString();
+    EXPECT_EQ(navigating().toStdString(), "Navigating...");
+}
+
+TEST(Translations, OnlyLanguagesWithATableLeaveEnglish)
+{
+    hb::testing::application();
+    hb::i18n::Translations translations(hb::i18n::TablePaths{});
+    translations.apply(QStringLiteral("zh_CN"));
+    EXPECT_EQ(translations.current().toStdString(), "en");
+    EXPECT_EQ(navigating().toStdString(), "Navigating...");
 }
 
 TEST(Translations, AddsASimplifiedChineseFamilyOnlyForChinese)
