@@ -8,6 +8,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libdeflate-dev libpng-dev zlib1g-dev libcairo2-dev
     xvfb xauth xclip dbus-daemon fonts-wqy-microhei desktop-file-utils appstream
+    clang libclang-rt-14-dev
 )
 
 missing=()
