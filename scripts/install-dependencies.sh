@@ -7,7 +7,8 @@ packages=(
     qt6-base-dev qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libdeflate-dev libpng-dev zlib1g-dev libcairo2-dev
-    xvfb xauth dbus-daemon fonts-wqy-microhei desktop-file-utils appstream
+    xvfb xauth xclip dbus-daemon fonts-wqy-microhei desktop-file-utils appstream
+    clang libclang-rt-14-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/shape/continuous_rounded_rect.h"
 #include "platform/theme/palette.h"
 
 namespace hb::controls {
@@ -44,8 +45,7 @@ void NiceButton::paintEvent(QPaintEvent * /*event*/)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    QPainterPath outline;
-    outline.addRoundedRect(QRectF(rect()), style.cornerRadius, style.cornerRadius);
+    const QPainterPath outline = shape::continuousRoundedRect(QRectF(rect()), style.cornerRadius);
     painter.fillPath(outline, style.fill(isDown()));
 
     const int side = symbolSide();

@@ -103,6 +103,9 @@ TEST(LikesListText, DecodesJsonArraysOfWholeNumbers)
         {"[3.0]", {3}},
         {"[3e2]", {300}},
         {"[9007199254740993]", {9007199254740993}},  // above 2^53: must not pass through a double
+        {"[-9223372036854775808]", {std::numeric_limits<std::int64_t>::min()}},
+        {"[9007199254740992.0]", {9007199254740992}},  // a real that is exactly this whole number
+        {"[1e18, -0, -0.0, 12.50e1]", {1000000000000000000, 0, 0, 125}},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(likesListFromText(QString::fromLatin1(row.text)), row.list) << row.text;
@@ -128,6 +131,11 @@ TEST(LikesListText, RejectsEverythingElse)
         "[1] x",                   // trailing text
         "[9223372036854775808]",   // one past the largest 64-bit integer
         "[1e400]",                 // out of every range
+        "[-9223372036854775809]",  // one below the smallest 64-bit integer
+        "[9223372036854775807.0]", // the largest integer, but as a real it is 2^63
+        "[9007199254740993.0]",    // a real that no double holds exactly: it would read as ...992
+        "[123456789012345678.9]",  // not a whole number, though its nearest double is one
+        "[1e-400]",                // not a whole number, though it reads as 0
     };
     for (const char* text : rows) {
         EXPECT_EQ(likesListFromText(QString::fromLatin1(text)), std::nullopt) << text;

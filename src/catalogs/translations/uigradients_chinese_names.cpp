@@ -400,6 +400,7 @@ constexpr NamePair uiGradientsPairs[] = {
 
 static_assert(std::size(uiGradientsPairs) == UIGradient::count,
               "one (English, Chinese) pair per uiGradients entry, in catalog order");
+static_assert(!hasRepeatedEnglishKey(uiGradientsPairs), "every English key of the table appears once");
 
 }  // namespace
 

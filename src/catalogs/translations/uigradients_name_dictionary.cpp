@@ -1,14 +1,23 @@
 #include "catalogs/translations/chinese_names.h"
 #include "catalogs/translations/name_pairs_p.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace hb {
 
 namespace translations_detail {
 
-UIGradientsChineseNames makeNameDictionary(std::span<const NamePair> pairs)
+namespace {
+
+[[noreturn]] void stopOnRepeatedKey(std::string_view english)
+{
+    throw std::logic_error("Chinese name table: repeated English key \"" + std::string(english) + "\"");
+}
+
+}  // namespace
+
+UIGradientsChineseNames makeNameDictionary(std::span<const NamePair> pairs) noexcept
 {
     UIGradientsChineseNames dictionary;
     dictionary.reserve(pairs.size());
@@ -16,9 +25,7 @@ UIGradientsChineseNames makeNameDictionary(std::span<const NamePair> pairs)
         const bool inserted = dictionary.emplace(pair.english, pair.chinese).second;
         if (!inserted) {
             // Not an assert: NDEBUG would let a broken table through and show the wrong name.
-            std::fprintf(stderr, "Chinese name table: repeated English key \"%.*s\"\n",
-                         static_cast<int>(pair.english.size()), pair.english.data());
-            std::abort();
+            stopOnRepeatedKey(pair.english);
         }
     }
     return dictionary;

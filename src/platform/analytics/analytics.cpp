@@ -9,11 +9,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 
 #include <condition_variable>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -23,12 +23,7 @@ namespace hb::analytics {
 
 namespace {
 
-void warn(const QString& line)
-{
-    const QByteArray bytes = line.toLocal8Bit();
-    std::fprintf(stderr, "Huebloom: %s\n", bytes.constData());
-    std::fflush(stderr);
-}
+Q_LOGGING_CATEGORY(analyticsLog, "huebloom.analytics")
 
 struct Event {
     QString name;
@@ -119,8 +114,9 @@ void Analytics::State::writeBatch(const std::vector<Event>& batch)
         if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
             if (!warnedWriteFailure) {
                 warnedWriteFailure = true;
-                warn(QStringLiteral("cannot open the analytics log %1 (%2); events are dropped")
-                         .arg(logFilePath, log.errorString()));
+                qCWarning(analyticsLog).noquote()
+                    << QStringLiteral("cannot open the analytics log %1 (%2); events are dropped")
+                           .arg(logFilePath, log.errorString());
             }
             return;  // try again with the next batch
         }
@@ -129,8 +125,9 @@ void Analytics::State::writeBatch(const std::vector<Event>& batch)
     if (log.write(bytes) != bytes.size() || !log.flush()) {
         if (!warnedWriteFailure) {
             warnedWriteFailure = true;
-            warn(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped")
-                     .arg(logFilePath, log.errorString()));
+            qCWarning(analyticsLog).noquote()
+                << QStringLiteral("cannot write the analytics log %1 (%2); events are dropped")
+                       .arg(logFilePath, log.errorString());
         }
         log.close();
     }
@@ -183,7 +180,8 @@ void Analytics::configure()
 {
     const std::optional<Configuration> bundled = bundledConfiguration();
     if (!bundled) {
-        warn(QStringLiteral("the bundled analytics configuration is missing or invalid; using the defaults"));
+        qCWarning(analyticsLog).noquote()
+            << QStringLiteral("the bundled analytics configuration is missing or invalid; using the defaults");
     }
     configure(bundled.value_or(Configuration{}));
 }
@@ -216,8 +214,9 @@ void Analytics::logEvent(const QString& name, const Parameters& parameters)
         if (!state_->configured) {
             if (!state_->warnedUnconfigured) {
                 state_->warnedUnconfigured = true;
-                warn(QStringLiteral("analytics event \"%1\" logged before the service was configured; dropped")
-                         .arg(name));
+                qCWarning(analyticsLog).noquote()
+                    << QStringLiteral("analytics event \"%1\" logged before the service was configured; dropped")
+                           .arg(name);
             }
             return;
         }

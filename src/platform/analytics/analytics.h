@@ -30,8 +30,8 @@ struct Configuration {
 // Life: configure once at launch; events logged before configure() are dropped (with one warning),
 // as the app only logs after its launch handler has run. The destructor writes out every queued
 // event before it returns; flush() does the same without ending the service.
-// A log that cannot be written costs the events, warns once on standard error, and never stops the
-// app. Thread-safe.
+// A log that cannot be written costs the events, warns once (logging category
+// "huebloom.analytics"), and never stops the app. Thread-safe.
 class Analytics {
 public:
     // `dataFolder` holds the log (created when needed). The app passes standardDataFolder().

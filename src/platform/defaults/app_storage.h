@@ -35,6 +35,13 @@ struct StorageTraits<bool> {
         if (const bool* value = std::get_if<bool>(&stored)) {
             return *value;
         }
+        // A number 1 or 0 is a Boolean too, as other stores write them; any other number is not.
+        if (const std::int64_t* whole = std::get_if<std::int64_t>(&stored); whole && (*whole == 0 || *whole == 1)) {
+            return *whole == 1;
+        }
+        if (const double* real = std::get_if<double>(&stored); real && (*real == 0.0 || *real == 1.0)) {
+            return *real == 1.0;
+        }
         return std::nullopt;
     }
     static Value toStored(bool value) { return value; }

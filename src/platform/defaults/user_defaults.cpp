@@ -11,12 +11,12 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QVariant>
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -30,14 +30,7 @@ namespace hb::defaults {
 
 namespace {
 
-// Warnings go straight to standard error as one line each: the user must see them whatever
-// message handler or logging rules the process has installed.
-void warn(const QString& line)
-{
-    const QByteArray bytes = line.toLocal8Bit();
-    std::fprintf(stderr, "Huebloom: %s\n", bytes.constData());
-    std::fflush(stderr);
-}
+Q_LOGGING_CATEGORY(defaultsLog, "huebloom.defaults")
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -75,12 +68,31 @@ QJsonValue jsonFromValue(const Value& value)
         value);
 }
 
+// The file's text for `object`. Qt's writer puts U+FEFF into strings as raw UTF-8, and its reader
+// drops a raw U+FEFF at the start of any string as if it were a byte-order mark: a key "\uFEFF"
+// would come back as "" and a text would lose its first character. Written as the escape, it
+// reads back as itself. In UTF-8 the bytes EF BB BF mean U+FEFF and nothing else, and the writer
+// emits non-ASCII only inside strings, so replacing them everywhere is exact.
+QByteArray fileText(const QJsonObject& object)
+{
+    QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
+    text.replace(QByteArrayLiteral("\xEF\xBB\xBF"), QByteArrayLiteral("\\ufeff"));
+    return text;
+}
+
 enum class ParseOutcome { valid, invalid };
+
+// What the store holds: the values it can type, and the keys whose values it cannot (null, arrays,
+// objects), kept as found so that a save writes them back unchanged. A key is in one map or none.
+struct Contents {
+    std::map<QString, Value> values;
+    std::map<QString, QJsonValue> unreadable;
+};
 
 struct ParsedStore {
     ParseOutcome outcome = ParseOutcome::invalid;
     QString problem;
-    std::map<QString, Value> values;
+    Contents contents;
 };
 
 ParsedStore parseStore(const QByteArray& bytes)
@@ -96,15 +108,15 @@ ParsedStore parseStore(const QByteArray& bytes)
         parsed.problem = QStringLiteral("not a JSON object");
         return parsed;
     }
+    // One value the store cannot type (perhaps written by a newer version of the app) must not
+    // cost the user every other setting: it is kept as found and reads as absent.
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
-        std::optional<Value> value = valueFromJson(it.value());
-        if (!value) {
-            parsed.problem = QStringLiteral("the value of \"%1\" is not a Boolean, number or text").arg(it.key());
-            parsed.values.clear();
-            return parsed;
+        if (std::optional<Value> value = valueFromJson(it.value())) {
+            parsed.contents.values.emplace(it.key(), *std::move(value));
+        } else {
+            parsed.contents.unreadable.emplace(it.key(), it.value());
         }
-        parsed.values.emplace(it.key(), *std::move(value));
     }
     parsed.outcome = ParseOutcome::valid;
     return parsed;
@@ -133,9 +145,9 @@ enum class SaveOutcome { saved, stopped, failed };
 struct UserDefaults::State {
     QString filePath;
 
-    // Guards `values` and `persistence`. Held only briefly, so reads never wait for the disk.
+    // Guards `contents` and `persistence`. Held only briefly, so reads never wait for the disk.
     mutable std::mutex dataMutex;
-    std::map<QString, Value> values;
+    Contents contents;
     Persistence persistence = Persistence::onDisk;
 
     // Serialises saves, so the file always ends with the latest change. Taken before dataMutex.
@@ -153,26 +165,29 @@ struct UserDefaults::State {
 
     // Applies `mutation` to the values and, when it reports a change, saves the result before
     // returning. Returns whether anything changed.
-    bool change(const std::function<bool(std::map<QString, Value>&)>& mutation);
+    bool change(const std::function<bool(Contents&)>& mutation);
 };
 
-bool UserDefaults::State::change(const std::function<bool(std::map<QString, Value>&)>& mutation)
+bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
 {
     const std::lock_guard writeLock(writeMutex);
     QByteArray bytes;
     {
         const std::lock_guard lock(dataMutex);
-        if (!mutation(values)) {
+        if (!mutation(contents)) {
             return false;
         }
         if (fileProtected) {
             return true;
         }
         QJsonObject json;
-        for (const auto& [key, value] : values) {
+        for (const auto& [key, value] : contents.values) {
             json.insert(key, jsonFromValue(value));
         }
-        bytes = QJsonDocument(json).toJson(QJsonDocument::Indented);
+        for (const auto& [key, value] : contents.unreadable) {
+            json.insert(key, value);
+        }
+        bytes = fileText(json);
     }
     QString failure;
     const SaveOutcome outcome = save(bytes, &failure);
@@ -181,7 +196,8 @@ bool UserDefaults::State::change(const std::function<bool(std::map<QString, Valu
         persistence = Persistence::memoryOnly;
         if (!warnedAboutSaving) {
             warnedAboutSaving = true;
-            warn(QStringLiteral("cannot save the preferences (%1); settings are kept in memory only").arg(failure));
+            qCWarning(defaultsLog).noquote()
+                << QStringLiteral("cannot save the preferences (%1); settings are kept in memory only").arg(failure);
         }
     } else if (outcome == SaveOutcome::saved) {
         persistence = Persistence::onDisk;
@@ -198,9 +214,10 @@ void UserDefaults::State::load()
         return;
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        warn(QStringLiteral("cannot read the preferences file %1 (%2); settings are kept in memory only "
-                            "and the file is left untouched")
-                 .arg(filePath, file.errorString()));
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("cannot read the preferences file %1 (%2); settings are kept in memory only "
+                              "and the file is left untouched")
+                   .arg(filePath, file.errorString());
         persistence = Persistence::memoryOnly;
         fileProtected = true;
         return;
@@ -209,7 +226,7 @@ void UserDefaults::State::load()
     file.close();
     ParsedStore parsed = parseStore(bytes);
     if (parsed.outcome == ParseOutcome::valid) {
-        values = std::move(parsed.values);
+        contents = std::move(parsed.contents);
         return;
     }
     setAside(parsed.problem);
@@ -224,14 +241,16 @@ void UserDefaults::State::setAside(const QString& problem)
         asidePath = filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(attempt);
     }
     if (QFile::rename(filePath, asidePath)) {
-        warn(QStringLiteral("the preferences file %1 is not a valid store (%2); moved it to %3 and started "
-                            "with empty settings")
-                 .arg(filePath, problem, asidePath));
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("the preferences file %1 is not a valid store (%2); moved it to %3 and started "
+                              "with empty settings")
+                   .arg(filePath, problem, asidePath);
         return;
     }
-    warn(QStringLiteral("the preferences file %1 is not a valid store (%2) and could not be moved aside; "
-                        "started with empty settings, kept in memory only")
-             .arg(filePath, problem));
+    qCWarning(defaultsLog).noquote()
+        << QStringLiteral("the preferences file %1 is not a valid store (%2) and could not be moved aside; "
+                          "started with empty settings, kept in memory only")
+               .arg(filePath, problem);
     persistence = Persistence::memoryOnly;
     fileProtected = true;
 }
@@ -355,23 +374,27 @@ QStringList UserDefaults::keys() const
 {
     const std::lock_guard lock(state_->dataMutex);
     QStringList result;
-    for (const auto& [key, value] : state_->values) {
+    for (const auto& [key, value] : state_->contents.values) {
         result.append(key);
     }
+    for (const auto& [key, value] : state_->contents.unreadable) {
+        result.append(key);
+    }
+    result.sort();
     return result;
 }
 
 bool UserDefaults::contains(const QString& key) const
 {
     const std::lock_guard lock(state_->dataMutex);
-    return state_->values.count(key) > 0;
+    return state_->contents.values.count(key) > 0 || state_->contents.unreadable.count(key) > 0;
 }
 
 std::optional<Value> UserDefaults::object(const QString& key) const
 {
     const std::lock_guard lock(state_->dataMutex);
-    const auto found = state_->values.find(key);
-    if (found == state_->values.end()) {
+    const auto found = state_->contents.values.find(key);
+    if (found == state_->contents.values.end()) {
         return std::nullopt;
     }
     return found->second;
@@ -403,17 +426,19 @@ std::optional<QString> UserDefaults::textValue(const QString& key) const { retur
 void UserDefaults::setObject(const QString& key, const Value& value)
 {
     if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
-        warn(QStringLiteral("refused to store %1 under \"%2\": JSON has no form for it; the old value stays")
-                 .arg(*real)
-                 .arg(key));
+        qCWarning(defaultsLog).noquote()
+            << QStringLiteral("refused to store %1 under \"%2\": JSON has no form for it; the old value stays")
+                   .arg(*real)
+                   .arg(key);
         return;
     }
-    const bool changed = state_->change([&](std::map<QString, Value>& values) {
-        const auto found = values.find(key);
-        if (found != values.end() && found->second == value) {
+    const bool changed = state_->change([&](Contents& contents) {
+        const auto found = contents.values.find(key);
+        if (found != contents.values.end() && found->second == value) {
             return false;
         }
-        values.insert_or_assign(key, value);
+        contents.unreadable.erase(key);
+        contents.values.insert_or_assign(key, value);
         return true;
     });
     if (changed) {
@@ -429,7 +454,11 @@ void UserDefaults::setText(const QString& key, const QString& value) { setObject
 void UserDefaults::remove(const QString& key)
 {
     const bool changed =
-        state_->change([&](std::map<QString, Value>& values) { return values.erase(key) > 0; });
+        state_->change([&](Contents& contents) {
+            const bool erasedValue = contents.values.erase(key) > 0;
+            const bool erasedUnreadable = contents.unreadable.erase(key) > 0;
+            return erasedValue || erasedUnreadable;
+        });
     if (changed) {
         emit valueChanged(key);
     }

@@ -43,10 +43,14 @@ using WriteStepHook = std::function<StepDecision(WriteStep)>;
 // A typed key/value store kept in one JSON file (a JSON object of Booleans, numbers and texts).
 //
 // - Every change is saved at once, atomically (see WriteStep).
-// - A file that is not a valid store is moved aside under a timestamped name
-//   ("<file>.corrupt-YYYYMMDDTHHMMSS", UTC), one line goes to standard error, and the store starts
+// - A file that is not a JSON object is moved aside under a timestamped name
+//   ("<file>.corrupt-YYYYMMDDTHHMMSS", UTC), one warning line is logged, and the store starts
 //   empty; the set-aside file keeps the old bytes.
-// - A folder that cannot be written keeps the values in memory and warns once on standard error.
+// - A key whose value the store cannot type (null, an array, an object) is kept as found: it is
+//   listed by keys() and contains(), reads as absent (so a binding shows its default), and every
+//   save writes it back as the same JSON value until the key is set or removed.
+// - A folder that cannot be written keeps the values in memory and warns once.
+// - Warnings go to the logging category "huebloom.defaults".
 // - Safe to use from any thread. `valueChanged` is emitted on the thread that made the change,
 //   after the value is in place, so a reader called from a slot already sees the new value.
 class UserDefaults final : public QObject {
@@ -72,14 +76,16 @@ public:
     QStringList keys() const;
     bool contains(const QString& key) const;
 
-    // The value under `key`, or no value when the key is absent.
+    // The value under `key`, or no value when the key is absent or its value cannot be typed.
     std::optional<Value> object(const QString& key) const;
 
-    // The stored Boolean; false when the key is absent or holds anything but a Boolean.
+    // The stored Boolean (a number 1 or 0 counts as one); false when the key is absent or holds
+    // anything else.
     bool boolForKey(const QString& key) const;
 
     // Typed reads: no value when the key is absent or its value has another form. Integers and
-    // reals convert into each other when the value is exact in the target type.
+    // reals convert into each other when the value is exact in the target type; the numbers 1 and
+    // 0 read as Booleans.
     std::optional<bool> boolValue(const QString& key) const;
     std::optional<std::int64_t> integerValue(const QString& key) const;
     std::optional<double> realValue(const QString& key) const;

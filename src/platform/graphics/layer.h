@@ -1,11 +1,14 @@
 #pragma once
 
+#include "animation.h"
 #include "blend_filter.h"
 #include "color.h"
 #include "geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace hb::graphics {
@@ -18,7 +21,7 @@ class GradientLayer;
 class Layer {
 public:
     Layer() = default;
-    virtual ~Layer() = default;
+    virtual ~Layer();
     Layer(const Layer&) = delete;
     Layer& operator=(const Layer&) = delete;
 
@@ -33,15 +36,15 @@ public:
 
     // Drawn first, under everything else of the layer; absent draws nothing.
     const std::optional<Color>& backgroundColor() const { return backgroundColor_; }
-    void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; }
+    void setBackgroundColor(std::optional<Color> color) { backgroundColor_ = color; touch(); }
 
     bool isOpaque() const { return opaque_; }
-    void setOpaque(bool opaque) { opaque_ = opaque; }
+    void setOpaque(bool opaque) { opaque_ = opaque; touch(); }
 
     // Filters that composite this layer's own content onto what lies beneath it. An empty list means
     // normal source-over.
     const std::vector<BlendFilter>& backgroundFilters() const { return backgroundFilters_; }
-    void setBackgroundFilters(std::vector<BlendFilter> filters) { backgroundFilters_ = std::move(filters); }
+    void setBackgroundFilters(std::vector<BlendFilter> filters) { backgroundFilters_ = std::move(filters); touch(); }
 
     // Sublayers in drawing order (the first is drawn first, the last on top).
     const std::vector<std::shared_ptr<Layer>>& sublayers() const { return sublayers_; }
@@ -49,11 +52,42 @@ public:
     // Puts replacement where `old` stood. Returns false, and changes nothing, when `old` is not a
     // direct sublayer.
     bool replaceSublayer(const Layer& old, std::shared_ptr<Layer> replacement);
-    void removeAllSublayers() { sublayers_.clear(); }
+    void removeAllSublayers() { sublayers_.clear(); touch(); }
+
+    // Animations of this layer's properties by key, in the order added. Adding one under a key that
+    // is in use replaces (and so ends) the earlier one. Inside an open Transaction the animation
+    // joins it, and the transaction's completion waits for it to end. Whoever shows the tree
+    // advances the animations (see finishAnimation); the layer's own properties keep their model
+    // values throughout.
+    struct RunningAnimation {
+        std::string key;
+        BasicAnimation animation;
+        std::uint64_t identity = 0;  // unique in the process, for whoever times it
+        bool finished = false;
+        std::shared_ptr<detail::CompletionGroup> transaction;
+    };
+    void addAnimation(BasicAnimation animation, const std::string& key);
+    const BasicAnimation* animationForKey(const std::string& key) const;
+    std::vector<std::string> animationKeys() const;
+    const std::vector<RunningAnimation>& animations() const { return animations_; }
+    // Ends the animation under the key (its transaction counts it as done); no key, no change.
+    void removeAnimation(const std::string& key);
+    void removeAllAnimations();
+    // The animation of that identity has run its time: it ends, and it is removed when it asks to be.
+    void finishAnimation(std::uint64_t identity);
+    bool hasAnimations() const { return !animations_.empty(); }
+
+    // Changes with every change of a property, a sublayer or an animation of this layer (not of its
+    // sublayers). No two layers of a process ever show the same revision, so a layer made where an
+    // old one was freed still reads as changed to whoever kept the old revision.
+    std::uint64_t revision() const { return revision_; }
 
     // The gradient part of this layer, or null for a plain layer.
     virtual const GradientLayer* asGradientLayer() const { return nullptr; }
     virtual GradientLayer* asGradientLayer() { return nullptr; }
+
+protected:
+    void touch();
 
 private:
     Rect frame_;
@@ -62,6 +96,10 @@ private:
     bool opaque_ = false;
     std::vector<BlendFilter> backgroundFilters_;
     std::vector<std::shared_ptr<Layer>> sublayers_;
+    std::vector<RunningAnimation> animations_;
+    std::uint64_t revision_ = nextRevision();
+
+    static std::uint64_t nextRevision();
 };
 
 enum class GradientLayerType { axial, radial, conic };
@@ -73,22 +111,22 @@ public:
     static std::shared_ptr<GradientLayer> make() { return std::make_shared<GradientLayer>(); }
 
     GradientLayerType type() const { return type_; }
-    void setType(GradientLayerType type) { type_ = type; }
+    void setType(GradientLayerType type) { type_ = type; touch(); }
 
     const std::vector<Color>& colors() const { return colors_; }
-    void setColors(std::vector<Color> colors) { colors_ = std::move(colors); }
+    void setColors(std::vector<Color> colors) { colors_ = std::move(colors); touch(); }
 
     // One position per colour along the gradient, taken as given (unsorted, repeated or beyond 1);
     // absent spaces the colours evenly.
     const std::optional<std::vector<double>>& locations() const { return locations_; }
-    void setLocations(std::optional<std::vector<double>> locations) { locations_ = std::move(locations); }
+    void setLocations(std::optional<std::vector<double>> locations) { locations_ = std::move(locations); touch(); }
 
     // Where the first and the last colour lie. The defaults run from the middle of the top edge to
     // the middle of the bottom edge, as on the drawing platform.
     Point startPoint() const { return startPoint_; }
     Point endPoint() const { return endPoint_; }
-    void setStartPoint(Point point) { startPoint_ = point; }
-    void setEndPoint(Point point) { endPoint_ = point; }
+    void setStartPoint(Point point) { startPoint_ = point; touch(); }
+    void setEndPoint(Point point) { endPoint_ = point; touch(); }
 
     const GradientLayer* asGradientLayer() const override { return this; }
     GradientLayer* asGradientLayer() override { return this; }

@@ -1,6 +1,6 @@
 #pragma once
 
-// Byte-level pieces of the PNG container shared by the encoder and the decoder.
+// Byte-level pieces of the PNG container the encoder writes.
 
 #include <array>
 #include <cstddef>
@@ -21,6 +21,7 @@ inline constexpr std::size_t bytesPerPixel = 4;
 // sRGB rendering intent "perceptual".
 inline constexpr std::uint8_t renderingIntentPerceptual = 0;
 
+// The encoder uses None and Up only (see encoder.cpp).
 enum class FilterType : std::uint8_t { none = 0, sub = 1, up = 2, average = 3, paeth = 4 };
 
 using ChunkType = std::array<std::uint8_t, 4>;
@@ -35,12 +36,6 @@ inline void storeBigEndian32(std::uint8_t* out, std::uint32_t value)
     out[1] = static_cast<std::uint8_t>(value >> 16);
     out[2] = static_cast<std::uint8_t>(value >> 8);
     out[3] = static_cast<std::uint8_t>(value);
-}
-
-inline std::uint32_t loadBigEndian32(const std::uint8_t* in)
-{
-    return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) |
-           std::uint32_t{in[3]};
 }
 
 }  // namespace hb::png::detail

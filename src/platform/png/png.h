@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <vector>
 
 // PNG files of rendered images: 8-bit RGBA (colour type 6), unpremultiplied, tagged sRGB.
@@ -37,18 +36,5 @@ Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image);
 // picture, never part of one. On failure the temporary file is removed and path is untouched.
 // An existing file at path is replaced.
 std::optional<Error> writeFile(const std::filesystem::path& path, const PremultipliedRgbaView& image);
-
-// A decoded image: straight (unpremultiplied) RGBA, 8 bits per channel, rows packed (stride width*4).
-struct DecodedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;
-};
-
-// Decodes a PNG file of the kind encode() writes: 8-bit RGBA, non-interlaced, any filter types,
-// IDAT split over any number of chunks. Every chunk's CRC, the chunk layout, the zlib checksum and
-// the data length are checked; anything wrong gives corruptData, other PNG kinds unsupportedFormat,
-// and images above 2^28 pixels (1 GiB decoded) tooLarge. Ancillary chunks are skipped.
-Result<DecodedImage> decode(std::span<const std::uint8_t> bytes);
 
 }  // namespace hb::png

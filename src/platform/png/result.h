@@ -10,10 +10,6 @@ namespace hb::png {
 enum class ErrorKind {
     // The image handed to the encoder cannot be stored as PNG (an empty image).
     invalidImage,
-    // The bytes are not a well-formed PNG: bad signature, CRC, chunk layout, size or compressed data.
-    corruptData,
-    // A well-formed PNG of a kind this module does not read (not 8-bit RGBA, interlaced...).
-    unsupportedFormat,
     // The image would need more memory than this module allows itself.
     tooLarge,
     // The compressor gave up; with a correct output bound this does not happen.
@@ -23,17 +19,17 @@ enum class ErrorKind {
 };
 
 struct Error {
-    ErrorKind kind = ErrorKind::corruptData;
+    ErrorKind kind = ErrorKind::invalidImage;
     // A sentence for logs and toasts, in English.
     std::string message;
 };
 
-// Either a value or an Error. Reading the side that is not there is a programmer error.
-template <typename Value>
+// Either a value or an error. Reading the side that is not there is a programmer error.
+template <typename Value, typename ErrorType = Error>
 class Result {
 public:
     Result(Value value) : state_(std::move(value)) {}
-    Result(Error error) : state_(std::move(error)) {}
+    Result(ErrorType error) : state_(std::move(error)) {}
 
     bool hasValue() const { return std::holds_alternative<Value>(state_); }
     explicit operator bool() const { return hasValue(); }
@@ -48,14 +44,14 @@ public:
         assert(hasValue() && "Result::value() called on an error");
         return std::get<Value>(std::move(state_));
     }
-    const Error& error() const
+    const ErrorType& error() const
     {
         assert(!hasValue() && "Result::error() called on a value");
-        return std::get<Error>(state_);
+        return std::get<ErrorType>(state_);
     }
 
 private:
-    std::variant<Value, Error> state_;
+    std::variant<Value, ErrorType> state_;
 };
 
 }  // namespace hb::png

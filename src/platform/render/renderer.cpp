@@ -116,7 +116,9 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
     std::vector<detail::KernelOp> turned = plan.ops();
     for (auto& op : turned) {
         std::swap(op.left, op.top);
-        std::swap(op.width, op.height);
+        std::swap(op.right, op.bottom);
+        std::swap(op.unitLeft, op.unitTop);
+        std::swap(op.unitWidth, op.unitHeight);
         std::swap(op.columnBegin, op.rowBegin);
         std::swap(op.columnEnd, op.rowEnd);
         std::swap(op.startX, op.startY);

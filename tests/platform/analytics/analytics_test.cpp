@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -33,13 +35,7 @@ QList<QJsonObject> readLog(const QString& path)
     return lines;
 }
 
-template <typename Body>
-QStringList stderrLinesOf(Body&& body)
-{
-    ::testing::internal::CaptureStderr();
-    body();
-    return QString::fromStdString(::testing::internal::GetCapturedStderr()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using test::loggedLinesOf;
 
 TEST(Analytics, TheBundledConfigurationNamesTheLog)
 {
@@ -138,12 +134,14 @@ TEST(Analytics, EventsBeforeConfigureAreDroppedWithOneWarning)
 {
     QTemporaryDir folder;
     Analytics analytics(folder.path());
-    const QStringList warnings = stderrLinesOf([&] {
+    const QStringList warnings = loggedLinesOf([&] {
         analytics.logEvent(QStringLiteral("early"), {});
         analytics.logEvent(QStringLiteral("early"), {});
         analytics.flush();
     });
-    EXPECT_EQ(warnings.size(), 1);
+    EXPECT_EQ(warnings, QStringList{QStringLiteral(
+                            "huebloom.analytics: analytics event \"early\" logged before the service was "
+                            "configured; dropped")});
     EXPECT_FALSE(analytics.isConfigured());
 
     analytics.configure();
@@ -164,13 +162,15 @@ TEST(Analytics, AnUnwritableLogWarnsOnceAndCarriesOn)
 
     Analytics analytics(folder.filePath(QStringLiteral("data")));
     analytics.configure();
-    const QStringList warnings = stderrLinesOf([&] {
+    const QStringList warnings = loggedLinesOf([&] {
         for (int i = 0; i < 5; ++i) {
             analytics.logEvent(QStringLiteral("lost"), {});
             analytics.flush();
         }
     });
-    EXPECT_EQ(warnings.size(), 1);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("huebloom.analytics: cannot ")))
+        << warnings.front().toStdString();
 }
 
 TEST(Analytics, ALogNameThatIsAPathIsNotFollowed)

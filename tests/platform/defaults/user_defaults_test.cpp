@@ -6,9 +6,12 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,15 +57,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
-// Lines written to standard error while `body` runs.
-template <typename Body>
-QStringList stderrLinesOf(Body&& body)
-{
-    ::testing::internal::CaptureStderr();
-    body();
-    const QString captured = QString::fromStdString(::testing::internal::GetCapturedStderr());
-    return captured.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using test::loggedLinesOf;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
@@ -93,6 +88,53 @@ TEST_F(UserDefaultsTest, TypedValuesSurviveReopening)
     EXPECT_EQ(reopened.realValue(QStringLiteral("fraction")), 0.1);
     EXPECT_EQ(reopened.textValue(QStringLiteral("text")), QStringLiteral("zh_CN \u4E2D\u6587 \"quoted\""));
     EXPECT_EQ(reopened.keys().size(), 6);
+}
+
+// U+FEFF is an ordinary character inside a key or a text, wherever it stands. A JSON reader may
+// take a raw one at the start of a string for a byte-order mark and drop it, so keys would merge
+// and texts lose their first character unless the file keeps it in a form no reader drops.
+TEST_F(UserDefaultsTest, ByteOrderMarkCharactersInKeysAndTextsSurviveReopening)
+{
+    const QChar mark(0xFEFF);
+    struct Row {
+        const char* name;
+        QString key;
+        Value value;
+    };
+    const Row rows[] = {
+        {"a key that is only the mark", QString(mark), Value{std::int64_t{0}}},
+        {"a key that starts with the mark", mark + QStringLiteral("width"), Value{1.5}},
+        {"a text that starts with the mark", QStringLiteral("k"), Value{mark + QStringLiteral("x")}},
+        {"a text that is only the mark", QStringLiteral("only"), Value{QString(mark)}},
+        {"the mark inside and at the end", QStringLiteral("a") + mark, Value{QStringLiteral("b") + mark + mark}},
+        {"the empty key beside them", QString(), Value{QStringLiteral("empty")}},
+    };
+    {
+        UserDefaults store(path());
+        for (const Row& row : rows) {
+            store.setObject(row.key, row.value);
+        }
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.keys().size(), static_cast<qsizetype>(std::size(rows)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(reopened.object(row.key), row.value);
+    }
+}
+
+TEST_F(UserDefaultsTest, AnEscapedByteOrderMarkKeyInTheFileSurvivesASave)
+{
+    writeFile(path(), QByteArrayLiteral("{\"\\ufeff\": 0, \"\": 1}"));
+    {
+        UserDefaults store(path());
+        ASSERT_EQ(store.integerValue(QString(QChar(0xFEFF))), 0);
+        store.setBool(QStringLiteral("hasHapticFeedback"), true);
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.integerValue(QString(QChar(0xFEFF))), 0);
+    EXPECT_EQ(reopened.integerValue(QString()), 1);
+    EXPECT_EQ(reopened.keys().size(), 3);
 }
 
 TEST_F(UserDefaultsTest, TypedReadsOfOtherFormsGiveNoValue)
@@ -197,11 +239,39 @@ TEST_F(UserDefaultsTest, ANonFiniteRealIsRefusedAndTheOldValueStays)
     UserDefaults store(path());
     store.setReal(QStringLiteral("itemWidth"), 300.0);
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity()}) {
-        const QStringList lines = stderrLinesOf([&] { store.setReal(QStringLiteral("itemWidth"), bad); });
+        const QStringList lines = loggedLinesOf([&] { store.setReal(QStringLiteral("itemWidth"), bad); });
         EXPECT_EQ(lines.size(), 1);
     }
     EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 300.0);
     EXPECT_EQ(UserDefaults(path()).realValue(QStringLiteral("itemWidth")), 300.0);
+}
+
+// The store's warnings belong to its own category, so a user can silence or select them
+// (QT_LOGGING_RULES="huebloom.defaults.warning=false") without touching anyone else's.
+TEST_F(UserDefaultsTest, WarningsFollowTheLoggingRulesOfTheirCategory)
+{
+    UserDefaults store(path());
+    const auto refuse = [&] { store.setReal(QStringLiteral("itemWidth"), std::nan("")); };
+    const struct {
+        const char* rules;
+        qsizetype lines;
+    } rows[] = {
+        {"", 1},
+        {"huebloom.defaults.warning=false", 0},
+        {"huebloom.*=false", 0},
+        {"huebloom.analytics.warning=false", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.rules);
+        QLoggingCategory::setFilterRules(QString::fromLatin1(row.rules));
+        const QStringList lines = loggedLinesOf(refuse);
+        QLoggingCategory::setFilterRules(QString());
+        ASSERT_EQ(lines.size(), row.lines);
+        if (row.lines == 1) {
+            EXPECT_EQ(lines.front(), QStringLiteral("huebloom.defaults: refused to store nan under \"itemWidth\": "
+                                                    "JSON has no form for it; the old value stays"));
+        }
+    }
 }
 
 TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
@@ -214,8 +284,9 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         {"empty file", QByteArray()},
         {"truncated object", QByteArrayLiteral("{\"hasHapticFeedback\": tr")},
         {"an array, not an object", QByteArrayLiteral("[true]")},
-        {"a null value", QByteArrayLiteral("{\"itemWidth\": null}")},
-        {"a nested object", QByteArrayLiteral("{\"itemWidth\": {\"value\": 3}}")},
+        {"null, not an object", QByteArrayLiteral("null")},
+        {"a number, not an object", QByteArrayLiteral("3")},
+        {"a text, not an object", QByteArrayLiteral("\"itemWidth\"")},
         {"binary garbage", QByteArray("\x00\xff\xfe{", 4)},
     };
     const QRegularExpression asideName(QStringLiteral(R"(^preferences\.json\.corrupt-\d{8}T\d{6}$)"));
@@ -226,10 +297,13 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         writeFile(file, row.bytes);
 
         std::unique_ptr<UserDefaults> store;
-        const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+        const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
 
         ASSERT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(lines.front().startsWith(QStringLiteral("huebloom.defaults: the preferences file ")))
+            << lines.front().toStdString();
         EXPECT_TRUE(lines.front().contains(QStringLiteral("not a valid store")));
+        EXPECT_FALSE(lines.front().contains(QLatin1Char('\n')));
         EXPECT_TRUE(store->keys().isEmpty());
         EXPECT_EQ(store->persistence(), Persistence::onDisk);
         const QStringList entries = QDir(folder.path()).entryList(QDir::Files);
@@ -244,12 +318,110 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
     }
 }
 
+// A file that is a JSON object but holds values the store cannot type keeps everything else: the
+// odd keys read as absent and go back into the file as they were found.
+TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
+{
+    // Stored beside every odd value; each must read back the same after a save and a reopening.
+    const QByteArray readableMembers = QByteArrayLiteral(
+        R"("hasHapticFeedback": false, "itemWidth": 420.5, "count": 7, "selectedTheme": "dark",)"
+        R"( "name": "\u4E2D\u6587", "webgradientsLikes": "[5,2,9]")");
+    const auto expectReadable = [](const UserDefaults& store) {
+        EXPECT_EQ(store.boolValue(QStringLiteral("hasHapticFeedback")), false);
+        EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 420.5);
+        EXPECT_EQ(store.integerValue(QStringLiteral("count")), 7);
+        EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+        EXPECT_EQ(store.textValue(QStringLiteral("name")), QStringLiteral("\u4E2D\u6587"));
+        EXPECT_EQ(store.textValue(QStringLiteral("webgradientsLikes")), QStringLiteral("[5,2,9]"));
+    };
+    struct Row {
+        const char* name;
+        QByteArray oddMembers;  // JSON members whose values the store cannot type
+    };
+    const Row rows[] = {
+        {"null under a key the app reads", R"("selectedLocale": null)"},
+        {"null under an unknown key", R"("fromANewerVersion": null)"},
+        {"a nested object", R"("window": {"width": 800, "title": "\uFEFFmain", "flags": [true, null]})"},
+        {"an empty object and an empty array", R"("a": {}, "b": [])"},
+        {"an array under a key the app reads", R"("uigradientsLikes": [3, 1])"},
+        {"several at once", R"("selectedLocale": null, "deep": [[[{"x": "y"}]]])"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        writeFile(file, "{" + row.oddMembers + ", " + readableMembers + "}");
+        const QJsonObject odd = QJsonDocument::fromJson("{" + row.oddMembers + "}").object();
+        ASSERT_FALSE(odd.isEmpty());
+
+        {
+            std::unique_ptr<UserDefaults> store;
+            const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+            EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
+            expectReadable(*store);
+            for (const QString& key : odd.keys()) {
+                EXPECT_TRUE(store->contains(key)) << key.toStdString();
+                EXPECT_TRUE(store->keys().contains(key)) << key.toStdString();
+                EXPECT_EQ(store->object(key), std::nullopt) << key.toStdString();
+                EXPECT_EQ((AppStorage<QString>(*store, key, QStringLiteral("default")).value()),
+                          QStringLiteral("default"));
+            }
+            store->setText(QStringLiteral("selectedGradient"), QStringLiteral("uigradients"));  // a save
+        }
+
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("preferences.json")});
+        const UserDefaults reopened(file);
+        expectReadable(reopened);
+        EXPECT_EQ(reopened.textValue(QStringLiteral("selectedGradient")), QStringLiteral("uigradients"));
+        const QJsonObject saved = QJsonDocument::fromJson(readFile(file)).object();
+        for (const QString& key : odd.keys()) {
+            EXPECT_EQ(saved.value(key), odd.value(key)) << key.toStdString();
+        }
+    }
+}
+
+TEST_F(UserDefaultsTest, AnOddValueGivesWayToTheFirstWriteOrRemoval)
+{
+    writeFile(path(), QByteArrayLiteral(R"({"selectedLocale": null, "window": {"width": 800}})"));
+    {
+        UserDefaults store(path());
+        store.setText(QStringLiteral("selectedLocale"), QStringLiteral("zh_CN"));
+        store.remove(QStringLiteral("window"));
+        EXPECT_EQ(store.keys(), QStringList{QStringLiteral("selectedLocale")});
+    }
+    const UserDefaults reopened(path());
+    EXPECT_EQ(reopened.textValue(QStringLiteral("selectedLocale")), QStringLiteral("zh_CN"));
+    EXPECT_EQ(reopened.keys(), QStringList{QStringLiteral("selectedLocale")});
+}
+
+TEST_F(UserDefaultsTest, NumbersOneAndZeroReadAsBooleans)
+{
+    writeFile(path(), QByteArrayLiteral(R"({"one": 1, "zero": 0, "realOne": 1.0, "two": 2, "half": 0.5, "minusOne": -1})"));
+    UserDefaults store(path());
+    const struct {
+        const char* key;
+        std::optional<bool> boolean;
+    } rows[] = {
+        {"one", true}, {"zero", false}, {"realOne", true},
+        {"two", std::nullopt}, {"half", std::nullopt}, {"minusOne", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const QString key = QString::fromLatin1(row.key);
+        SCOPED_TRACE(row.key);
+        EXPECT_EQ(store.boolValue(key), row.boolean);
+        EXPECT_EQ(store.boolForKey(key), row.boolean.value_or(false));
+        EXPECT_EQ((AppStorage<bool>(store, key, true).value()), row.boolean.value_or(true));
+    }
+    // Reading is not converting: the stored number stays a number.
+    EXPECT_EQ(store.integerValue(QStringLiteral("one")), 1);
+}
+
 TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
 {
     writeFile(path(), QByteArrayLiteral("first"));
-    stderrLinesOf([&] { UserDefaults store(path()); });
+    loggedLinesOf([&] { UserDefaults store(path()); });
     writeFile(path(), QByteArrayLiteral("second"));
-    stderrLinesOf([&] { UserDefaults store(path()); });
+    loggedLinesOf([&] { UserDefaults store(path()); });
 
     QStringList contents;
     for (const QString& entry : folderEntries()) {
@@ -281,14 +453,14 @@ TEST_F(UserDefaultsTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
                 return step == stopAt ? StepDecision::stop : StepDecision::proceed;
             });
             const QStringList lines =
-                stderrLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light")); });
+                loggedLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light")); });
             EXPECT_TRUE(lines.isEmpty());  // a crash has nobody left to warn
             EXPECT_EQ(reached.back(), stopAt);
             EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("light"));
         }
 
         std::unique_ptr<UserDefaults> reopened;
-        const QStringList lines = stderrLinesOf([&] { reopened = std::make_unique<UserDefaults>(file); });
+        const QStringList lines = loggedLinesOf([&] { reopened = std::make_unique<UserDefaults>(file); });
         EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
         const QString expected = stopAt == WriteStep::syncFolder ? QStringLiteral("light") : QStringLiteral("dark");
         EXPECT_EQ(reopened->textValue(QStringLiteral("selectedTheme")), expected);
@@ -312,7 +484,7 @@ TEST_F(UserDefaultsTest, AFirstSaveStoppedAtAnyStepLeavesNoFileOrTheNewOne)
             store.setBool(QStringLiteral("hasHapticFeedback"), true);
         }
         EXPECT_FALSE(QFile::exists(file));
-        const QStringList lines = stderrLinesOf([&] { EXPECT_TRUE(UserDefaults(file).keys().isEmpty()); });
+        const QStringList lines = loggedLinesOf([&] { EXPECT_TRUE(UserDefaults(file).keys().isEmpty()); });
         EXPECT_TRUE(lines.isEmpty());
     }
 }
@@ -324,7 +496,7 @@ TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
     const QString file = folder_.filePath(QStringLiteral("config/Huebloom/preferences.json"));
 
     UserDefaults store(file);
-    const QStringList lines = stderrLinesOf([&] {
+    const QStringList lines = loggedLinesOf([&] {
         store.setBool(QStringLiteral("hasHapticFeedback"), false);
         store.setReal(QStringLiteral("itemWidth"), 250.0);
         store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
@@ -348,7 +520,7 @@ TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
     ASSERT_TRUE(QDir().mkpath(temporary));
 
     UserDefaults store(path());
-    const QStringList lines = stderrLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark")); });
+    const QStringList lines = loggedLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark")); });
     EXPECT_EQ(lines.size(), 1);
     EXPECT_EQ(readFile(path()), before);
     EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
@@ -367,7 +539,7 @@ TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftUntouched)
     // A folder where the file should be cannot be read as a file, even by root.
     ASSERT_TRUE(QDir().mkpath(path()));
     std::unique_ptr<UserDefaults> store;
-    const QStringList lines = stderrLinesOf([&] { store = std::make_unique<UserDefaults>(path()); });
+    const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(path()); });
     EXPECT_EQ(lines.size(), 1);
     EXPECT_EQ(store->persistence(), Persistence::memoryOnly);
     store->setBool(QStringLiteral("hasHapticFeedback"), true);

@@ -11,6 +11,8 @@ namespace hb::png {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
+using testing::decode;
+using testing::DecodeErrorKind;
 
 void appendBigEndian32(Bytes& out, std::uint32_t value)
 {
@@ -73,42 +75,42 @@ TEST(PngDecode, RejectsMalformedFiles)
     const struct {
         const char* name;
         Bytes file;
-        ErrorKind kind;
+        DecodeErrorKind kind;
     } cases[] = {
-        {"empty", {}, ErrorKind::corruptData},
-        {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, ErrorKind::corruptData},
-        {"grey", file({header(3, 2, 8, 0), chunk("IDAT", imageData(1, 2)), end}), ErrorKind::unsupportedFormat},
-        {"RGB", file({header(3, 2, 8, 2), chunk("IDAT", imageData(1, 2)), end}), ErrorKind::unsupportedFormat},
-        {"16-bit", file({header(3, 2, 16), chunk("IDAT", imageData(6, 2)), end}), ErrorKind::unsupportedFormat},
+        {"empty", {}, DecodeErrorKind::corruptData},
+        {"not a PNG", Bytes{'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}, DecodeErrorKind::corruptData},
+        {"grey", file({header(3, 2, 8, 0), chunk("IDAT", imageData(1, 2)), end}), DecodeErrorKind::unsupportedFormat},
+        {"RGB", file({header(3, 2, 8, 2), chunk("IDAT", imageData(1, 2)), end}), DecodeErrorKind::unsupportedFormat},
+        {"16-bit", file({header(3, 2, 16), chunk("IDAT", imageData(6, 2)), end}), DecodeErrorKind::unsupportedFormat},
         {"interlaced", file({header(3, 2, 8, 6, 1), chunk("IDAT", imageData(3, 2)), end}),
-         ErrorKind::unsupportedFormat},
+         DecodeErrorKind::unsupportedFormat},
         {"unknown interlace", file({header(3, 2, 8, 6, 2), chunk("IDAT", imageData(3, 2)), end}),
-         ErrorKind::corruptData},
-        {"zero width", file({header(0, 2), chunk("IDAT", imageData(0, 2)), end}), ErrorKind::corruptData},
-        {"2^32 pixels", file({header(65536, 65536), chunk("IDAT", imageData(3, 2)), end}), ErrorKind::tooLarge},
+         DecodeErrorKind::corruptData},
+        {"zero width", file({header(0, 2), chunk("IDAT", imageData(0, 2)), end}), DecodeErrorKind::corruptData},
+        {"2^32 pixels", file({header(65536, 65536), chunk("IDAT", imageData(3, 2)), end}), DecodeErrorKind::tooLarge},
         // A header promising 2^26 pixels over a few bytes must fail before 256 MiB are allocated.
         {"huge size, tiny data", file({header(8192, 8192), chunk("IDAT", imageData(3, 2)), end}),
-         ErrorKind::corruptData},
-        {"no IHDR", file({chunk("IDAT", imageData(3, 2)), end}), ErrorKind::corruptData},
+         DecodeErrorKind::corruptData},
+        {"no IHDR", file({chunk("IDAT", imageData(3, 2)), end}), DecodeErrorKind::corruptData},
         {"two IHDR", file({header(3, 2), header(3, 2), chunk("IDAT", imageData(3, 2)), end}),
-         ErrorKind::corruptData},
-        {"no IDAT", file({header(3, 2), end}), ErrorKind::corruptData},
+         DecodeErrorKind::corruptData},
+        {"no IDAT", file({header(3, 2), end}), DecodeErrorKind::corruptData},
         {"IDAT interrupted", file({header(3, 2), chunk("IDAT", imageData(3, 1)), text, chunk("IDAT", {}), end}),
-         ErrorKind::corruptData},
-        {"rows missing", file({header(3, 2), chunk("IDAT", imageData(3, 1)), end}), ErrorKind::corruptData},
-        {"rows too many", file({header(3, 2), chunk("IDAT", imageData(3, 3)), end}), ErrorKind::corruptData},
-        {"row too long", file({header(3, 2), chunk("IDAT", imageData(4, 2)), end}), ErrorKind::corruptData},
-        {"filter type 5", file({header(3, 2), chunk("IDAT", imageData(3, 2, 5)), end}), ErrorKind::corruptData},
-        {"not zlib", file({header(3, 2), chunk("IDAT", Bytes(40, 0x55)), end}), ErrorKind::corruptData},
+         DecodeErrorKind::corruptData},
+        {"rows missing", file({header(3, 2), chunk("IDAT", imageData(3, 1)), end}), DecodeErrorKind::corruptData},
+        {"rows too many", file({header(3, 2), chunk("IDAT", imageData(3, 3)), end}), DecodeErrorKind::corruptData},
+        {"row too long", file({header(3, 2), chunk("IDAT", imageData(4, 2)), end}), DecodeErrorKind::corruptData},
+        {"filter type 5", file({header(3, 2), chunk("IDAT", imageData(3, 2, 5)), end}), DecodeErrorKind::corruptData},
+        {"not zlib", file({header(3, 2), chunk("IDAT", Bytes(40, 0x55)), end}), DecodeErrorKind::corruptData},
         {"unknown critical chunk", file({header(3, 2), chunk("ABCD", {}), chunk("IDAT", imageData(3, 2)), end}),
-         ErrorKind::unsupportedFormat},
+         DecodeErrorKind::unsupportedFormat},
         {"chunk type not letters", file({header(3, 2), chunk("ab1d", {}), chunk("IDAT", imageData(3, 2)), end}),
-         ErrorKind::corruptData},
-        {"no IEND", file({header(3, 2), chunk("IDAT", imageData(3, 2))}), ErrorKind::corruptData},
+         DecodeErrorKind::corruptData},
+        {"no IEND", file({header(3, 2), chunk("IDAT", imageData(3, 2))}), DecodeErrorKind::corruptData},
         {"IEND not empty", file({header(3, 2), chunk("IDAT", imageData(3, 2)), chunk("IEND", {1})}),
-         ErrorKind::corruptData},
+         DecodeErrorKind::corruptData},
         {"bytes after IEND", file({header(3, 2), chunk("IDAT", imageData(3, 2)), end, Bytes{0}}),
-         ErrorKind::corruptData},
+         DecodeErrorKind::corruptData},
     };
     for (const auto& [name, bytes, kind] : cases) {
         SCOPED_TRACE(name);
@@ -153,7 +155,7 @@ TEST(PngDecode, RejectsEveryTruncationAndBitFlip)
     for (std::size_t length = 0; length < valid.size(); ++length) {
         const auto decoded = decode(std::span(valid.data(), length));
         ASSERT_FALSE(decoded) << "truncated to " << length << " bytes";
-        EXPECT_EQ(decoded.error().kind, ErrorKind::corruptData) << "truncated to " << length << " bytes";
+        EXPECT_EQ(decoded.error().kind, DecodeErrorKind::corruptData) << "truncated to " << length << " bytes";
     }
     for (std::size_t bit = 0; bit < valid.size() * 8; ++bit) {
         Bytes damaged = valid;

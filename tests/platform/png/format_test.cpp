@@ -13,6 +13,8 @@
 namespace hb::png {
 namespace {
 
+using testing::decode;
+using testing::DecodedImage;
 using testing::Opacity;
 using testing::TestImage;
 

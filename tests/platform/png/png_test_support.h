@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/png/png.h"
+#include "png_decoder/png_decoder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,6 +6,7 @@
 namespace hb::png {
 namespace {
 
+using testing::decode;
 using testing::Opacity;
 using testing::TestImage;
 

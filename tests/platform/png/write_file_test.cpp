@@ -11,6 +11,7 @@ namespace hb::png {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::decode;
 using testing::Opacity;
 
 std::vector<std::uint8_t> readAll(const fs::path& path)

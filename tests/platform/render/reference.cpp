@@ -52,10 +52,11 @@ std::array<double, 4> colourAt(const std::vector<Stop>& stops, double t)
     return colour;
 }
 
-double share(int pixel, double begin, double extent)
+// Share of pixel [p, p + 1) between two edges; an edge may be infinite.
+double share(int pixel, double lowEdge, double highEdge)
 {
-    const double low = std::max(begin, double(pixel));
-    const double high = std::min(begin + extent, double(pixel) + 1.0);
+    const double low = std::max(lowEdge, double(pixel));
+    const double high = std::min(highEdge, double(pixel) + 1.0);
     return std::clamp(high - low, 0.0, 1.0);
 }
 
@@ -86,10 +87,11 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
     for (double value : {b.origin.x, b.origin.y, b.size.width, b.size.height, offsetX, offsetY}) {
         if (!std::isfinite(value)) return;
     }
-    const double left = (b.origin.x + offsetX) * scale;
-    const double top = (b.origin.y + offsetY) * scale;
-    const double width = b.size.width * scale;
-    const double height = b.size.height * scale;
+    // Bounds in points; each edge in device pixels is scaled on its own.
+    const double x = b.origin.x + offsetX;
+    const double y = b.origin.y + offsetY;
+    const double width = b.size.width;
+    const double height = b.size.height;
     if (width > 0.0 && height > 0.0) {
         const auto* gradient = layer.asGradientLayer();
         bool drawsGradient = gradient && !gradient->colors().empty() && gradient->type() != GradientLayerType::conic;
@@ -104,19 +106,20 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
                             std::isfinite(dx * dx + dy * dy);
         }
         const auto stops = drawsGradient ? sortedStops(*gradient) : std::vector<Stop>{};
-        for (int y = 0; y < image.height; ++y) {
-            for (int x = 0; x < image.width; ++x) {
-                const double coverage = share(x, left, width) * share(y, top, height);
+        for (int row = 0; row < image.height; ++row) {
+            for (int column = 0; column < image.width; ++column) {
+                const double coverage =
+                    share(column, x * scale, (x + width) * scale) * share(row, y * scale, (y + height) * scale);
                 if (coverage <= 0.0) continue;
-                Exact& pixel = image.at(x, y);
+                Exact& pixel = image.at(column, row);
                 if (const auto& background = layer.backgroundColor()) {
                     pixel = compositeSourceOver(
                         pixel, {clamp01(background->red()), clamp01(background->green()), clamp01(background->blue())},
                         clamp01(background->alpha()) * coverage);
                 }
                 if (!drawsGradient) continue;
-                const double u = (x + 0.5 - left) / width;
-                const double v = (y + 0.5 - top) / height;
+                const double u = ((column + 0.5) / scale - x) / width;
+                const double v = ((row + 0.5) / scale - y) / height;
                 const auto colour = colourAt(stops, gradientT(*gradient, u, v));
                 const std::array<double, 3> rgb{colour[0], colour[1], colour[2]};
                 if (gradient->backgroundFilters().empty()) {

@@ -20,6 +20,13 @@
 #include <thread>
 
 namespace hb::render {
+
+// Failures name pixels as "r g b a".
+void PrintTo(const Pixel& pixel, std::ostream* out)
+{
+    *out << int(pixel.red) << " " << int(pixel.green) << " " << int(pixel.blue) << " " << int(pixel.alpha);
+}
+
 namespace {
 
 using graphics::BlendFilter;
@@ -95,7 +102,8 @@ ExactImage backdropFor(const Image& image, Backdrop backdrop)
     return exact;
 }
 
-// Every channel of every pixel within 1/255 of the exact value. On failure the rendered, expected
+// Every pixel a valid premultiplied value (no channel above its alpha) and every channel within
+// 1/255 of the exact value. On failure the rendered, expected
 // and difference images are written to the test's temporary folder and named in the message.
 ::testing::AssertionResult matchesExactly(const Image& rendered, const ExactImage& expected, const std::string& name)
 {
@@ -108,6 +116,11 @@ ExactImage backdropFor(const Image& image, Backdrop backdrop)
         for (int x = 0; x < rendered.width(); ++x) {
             const auto p = rendered.pixel(x, y);
             const std::array<std::uint8_t, 4> got{p.red, p.green, p.blue, p.alpha};
+            if (p.red > p.alpha || p.green > p.alpha || p.blue > p.alpha) {
+                return ::testing::AssertionFailure() << name << ": pixel (" << x << ", " << y << ") is "
+                                                     << int(p.red) << "," << int(p.green) << "," << int(p.blue) << ","
+                                                     << int(p.alpha) << ", a channel above its alpha";
+            }
             for (std::size_t c = 0; c < 4; ++c) {
                 const double exact = expected.at(x, y)[c] * 255.0;
                 const double deviation = std::abs(got[c] - exact);
@@ -147,6 +160,21 @@ std::string setName(InstructionSet set)
     return "?";
 }
 
+struct RenderVariant {
+    std::string name;
+    RenderOptions options;
+};
+
+// Every instruction-set path this processor runs, one thread each.
+std::vector<RenderVariant> renderVariants()
+{
+    std::vector<RenderVariant> variants;
+    for (const auto set : supportedInstructionSets()) {
+        variants.push_back({setName(set), {.threadCount = 1, .instructionSet = set}});
+    }
+    return variants;
+}
+
 // Renders on every vector path this processor has and compares each with the exact evaluation.
 void expectExact(const Layer& root, Size size, double scale, const std::string& name,
                  Backdrop backdrop = Backdrop::transparent)
@@ -155,10 +183,11 @@ void expectExact(const Layer& root, Size size, double scale, const std::string& 
     ASSERT_TRUE(pixelSize);
     Image blank(pixelSize->width, pixelSize->height);
     const ExactImage expected = testing::evaluate(root, scale, backdropFor(blank, backdrop));
-    for (const auto set : supportedInstructionSets()) {
+    for (auto variant : renderVariants()) {
+        variant.options.backdrop = backdrop;
         Image image;
-        ASSERT_TRUE(render(root, size, scale, image, {.threadCount = 1, .instructionSet = set, .backdrop = backdrop}));
-        EXPECT_TRUE(matchesExactly(image, expected, name + "-scale" + std::to_string(int(scale)) + "-" + setName(set)));
+        ASSERT_TRUE(render(root, size, scale, image, variant.options));
+        EXPECT_TRUE(matchesExactly(image, expected, name + "-scale" + std::to_string(int(scale)) + "-" + variant.name));
     }
 }
 
@@ -283,6 +312,106 @@ TEST(RenderExactness, CornerCasesMatchTheExactEvaluation)
             }
             expectExact(*root, kSmall, scale, testCase.name);
         }
+    }
+}
+
+// Inputs found by fuzzing, each with the pixels the rules give. Every row is also checked against
+// the exact evaluation on every path, so a mend cannot trade one wrong pixel for another.
+TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
+{
+    struct Row {
+        std::string name;
+        std::string reason;
+        std::function<std::shared_ptr<Layer>()> build;
+        Size size;
+        double scale;
+        std::vector<std::pair<std::pair<int, int>, Pixel>> expected;  // (x, y) and its pixel
+    };
+    const auto everyPixel = [](int width, int height, Pixel pixel) {
+        std::vector<std::pair<std::pair<int, int>, Pixel>> pixels;
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) pixels.push_back({{x, y}, pixel});
+        }
+        return pixels;
+    };
+    const Pixel red{255, 0, 0, 255};
+    const Pixel blue{0, 0, 255, 255};
+    const std::vector<Row> rows{
+        {"edge-beyond-largest-double",
+         "the left edge overflows in device pixels while the right edge is finite: every pixel is covered",
+         [] {
+             auto layer = Layer::make();
+             layer->setBounds({{-1e308, 0}, {1.5e308, 10}});
+             layer->setBackgroundColor(kRed);
+             return layer;
+         },
+         {10, 10}, 2.0, everyPixel(20, 20, red)},
+        {"past-last-stop-translucent",
+         "past the last stop the colour is the last colour itself, not the first plus rounded deltas",
+         [] {
+             auto layer = makeGradient({Color::rgb(4 / 255.0, 42 / 255.0, 251 / 255.0, 206 / 255.0),
+                                        Color::rgb(194 / 255.0, 135 / 255.0, 230 / 255.0, 136 / 255.0),
+                                        Color::rgb(40 / 255.0, 206 / 255.0, 224 / 255.0, 193 / 255.0),
+                                        Color::rgb(1, 1, 1, 1)},
+                                       std::vector{0.0, 0.1, 0.2, 0.3});
+             layer->setBounds({{0, 0}, {0.5, 4}});
+             return layer;
+         },
+         {1, 4}, 1.0, {{{0, 3}, Pixel{128, 128, 128, 128}}}},
+        {"start-equals-end-far-stop",
+         "t is infinite, past a stop at 1e50 that single precision cannot hold: the last colour",
+         [] {
+             auto layer = makeGradient({kRed, kBlue}, std::vector{0.0, 1e50}, {0.3, 0.3}, {0.3, 0.3});
+             layer->setBounds({{0, 0}, {4, 3}});
+             return layer;
+         },
+         {4, 3}, 1.0, everyPixel(4, 3, blue)},
+        {"start-equals-end-far-hard-edge",
+         "the last colour past a far hard edge, never a channel above alpha",
+         [] {
+             auto layer = makeGradient({Color::rgb(0, 0, 1, 0.5), Color::rgb(0, 0, 0, 0.5), Color::rgb(0, 0, 1, 0.5)},
+                                       std::vector{0.0, 1e50, 1e50}, {0.3, 0.3}, {0.3, 0.3});
+             layer->setBounds({{0, 0}, {4, 3}});
+             return layer;
+         },
+         {4, 3}, 1.0, everyPixel(4, 3, Pixel{0, 0, 128, 128})},
+        {"axial-tiny-length",
+         "t is about 1e144 on every row: one rule, the last colour, for the first row as for the rest",
+         [] {
+             auto layer = makeGradient({kRed, kBlue}, std::nullopt, {0, 0}, {0, 1e-144});
+             layer->setBounds({{0, 0}, {3, 4}});
+             return layer;
+         },
+         {3, 4}, 1.0, everyPixel(3, 4, blue)},
+        {"radial-centre-beyond-largest-double-in-pixels",
+         "the centre and radius overflow in device pixels, not in the layer's unit space",
+         [] {
+             auto layer = makeGradient({kRed, kBlue}, std::nullopt, {0.5, 4}, {1.5, 7.5}, GradientLayerType::radial);
+             layer->setBounds({{0, 0}, {1, 1e308}});
+             return layer;
+         },
+         {2, 1}, 1.0, {{{0, 0}, blue}, {{1, 0}, Pixel{0, 0, 0, 0}}}},
+        {"radial-radius-underflows-in-pixels",
+         "a radius of 5e-324 is not zero, though it is in device pixels; off the zero-radius row: the last colour",
+         [] {
+             auto layer = makeGradient({kRed, kBlue}, std::nullopt, {0, 4}, {5e-324, 4}, GradientLayerType::radial);
+             layer->setBounds({{0.5, 0.5}, {0.5, 0.5}});
+             return layer;
+         },
+         {1, 1}, 1.0, {{{0, 0}, Pixel{0, 0, 64, 64}}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name + ": " + row.reason);
+        const auto root = row.build();
+        for (const auto& variant : renderVariants()) {
+            Image image;
+            ASSERT_TRUE(render(*root, row.size, row.scale, image, variant.options));
+            for (const auto& [at, pixel] : row.expected) {
+                EXPECT_EQ(image.pixel(at.first, at.second), pixel)
+                    << variant.name << " at (" << at.first << ", " << at.second << ")";
+            }
+        }
+        expectExact(*root, row.size, row.scale, row.name);
     }
 }
 

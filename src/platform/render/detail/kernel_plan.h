@@ -51,11 +51,20 @@ struct KernelOp {
     int rowBegin = 0;
     int rowEnd = 0;
 
-    // The layer's rectangle in device pixels; pixels on its edges are covered by their share of area.
+    // The layer's edges in device pixels; pixels on them are covered by their share of area. An
+    // edge beyond the largest double is infinite and covers everything on its side.
     double left = 0.0;
     double top = 0.0;
-    double width = 0.0;
-    double height = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+
+    // The layer's bounds in points and the device pixels per point: unit coordinates are measured
+    // from these, so that they stay finite where the rectangle in pixels does not.
+    double scale = 1.0;
+    double unitLeft = 0.0;
+    double unitTop = 0.0;
+    double unitWidth = 0.0;
+    double unitHeight = 0.0;
 
     // Unpremultiplied red, green, blue, alpha of the ramp's first stop (or the solid colour).
     double first[4] = {0.0, 0.0, 0.0, 0.0};
@@ -63,6 +72,12 @@ struct KernelOp {
     // Red, green, blue × 255 + 0.5: an opaque ramp so scaled gives bytes by truncation alone.
     float firstBytes[3] = {0.0f, 0.0f, 0.0f};
     bool opaque = false;  // alpha 1 wherever the ramp is evaluated
+    // From the last stop on, the last colour exactly: the sum of rounded deltas need not reach it,
+    // and a channel a little above the alpha it belongs to would round above it.
+    double lastLocation = __builtin_inf();
+    float lastLocationSingle = __builtin_inff();
+    double last[4] = {0.0, 0.0, 0.0, 0.0};
+    float lastSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     const KernelSegment* segments = nullptr;
     int segmentCount = 0;
 
@@ -114,10 +129,11 @@ using FillFunction = void (*)(std::uint8_t* row, int width, std::uint32_t pixel)
 // They have internal linkage so that no instruction-set-specific copy can leak into other files.
 namespace {
 
-// Unit-space coordinate of a pixel centre along an axis of a layer.
-inline double unitCoordinate(int pixel, double origin, double extent)
+// Unit-space coordinate of a pixel centre along an axis of a layer whose bounds start at `origin`
+// and are `extent` long, in points.
+inline double unitCoordinate(int pixel, double scale, double origin, double extent)
 {
-    return (static_cast<double>(pixel) + 0.5 - origin) / extent;
+    return ((static_cast<double>(pixel) + 0.5) / scale - origin) / extent;
 }
 
 // Normalised distance of a unit coordinate from a radial centre; a zero radius gives 0 on the
@@ -131,44 +147,50 @@ inline double radialDistance(double unit, double centre, double radius)
 // Axial t in the form base + x × step, for single precision; `rowBase` is t at pixel column 0.
 inline double axialRowBase(const KernelOp& op, int row)
 {
-    const double v = unitCoordinate(row, op.top, op.height);
-    const double u = unitCoordinate(0, op.left, op.width);
+    const double v = unitCoordinate(row, op.scale, op.unitTop, op.unitHeight);
+    const double u = unitCoordinate(0, op.scale, op.unitLeft, op.unitWidth);
     return ((u - op.startX) * op.deltaX + (v - op.startY) * op.deltaY) / op.lengthSquared;
 }
 
 inline double axialColumnStep(const KernelOp& op)
 {
-    return op.deltaX / (op.width * op.lengthSquared);
+    return op.deltaX / (op.unitWidth * op.scale * op.lengthSquared);
 }
 
 // The single-precision kernels measure radial distances from the centre in pixels, so that rows
 // (and columns) mirrored about a centre on a pixel boundary get bit-identical terms and can be
-// copied; a zero radius keeps the exact on-line test of the definition.
-inline double radialDistanceInPixels(int pixel, double origin, double extent, double centre, double radius)
+// copied. A zero radius keeps the exact on-line test of the definition, and where the centre or
+// the radius leaves the range of doubles in pixels (it cannot in unit space) the unit form is used.
+inline double radialDistanceInPixels(int pixel, double scale, double origin, double extent, double centre,
+                                     double radius)
 {
-    if (!(radius > 0.0)) return radialDistance(unitCoordinate(pixel, origin, extent), centre, radius);
-    return (static_cast<double>(pixel) + 0.5 - origin - centre * extent) / (radius * extent);
+    const double pixelExtent = extent * scale;
+    const double inPixels =
+        (static_cast<double>(pixel) + 0.5 - origin * scale - centre * pixelExtent) / (radius * pixelExtent);
+    if (!(radius > 0.0) || !__builtin_isfinite(inPixels)) {
+        return radialDistance(unitCoordinate(pixel, scale, origin, extent), centre, radius);
+    }
+    return inPixels;
 }
 
 inline double radialRowTermSingle(const KernelOp& op, int row)
 {
-    const double dv = radialDistanceInPixels(row, op.top, op.height, op.startY, op.radiusY);
+    const double dv = radialDistanceInPixels(row, op.scale, op.unitTop, op.unitHeight, op.startY, op.radiusY);
     return dv * dv;
 }
 
 inline double radialRowTerm(const KernelOp& op, int row)
 {
-    const double dv = radialDistance(unitCoordinate(row, op.top, op.height), op.startY, op.radiusY);
+    const double dv = radialDistance(unitCoordinate(row, op.scale, op.unitTop, op.unitHeight), op.startY, op.radiusY);
     return dv * dv;
 }
 
-// Share of pixel [p, p + 1) inside [begin, begin + extent).
-inline double coverage(int pixel, double begin, double extent)
+// Share of pixel [p, p + 1) inside [low, high); either edge may be infinite.
+inline double coverage(int pixel, double low, double high)
 {
-    const double low = static_cast<double>(pixel);
-    const double from = begin > low ? begin : low;
-    const double end = begin + extent;
-    const double to = end < low + 1.0 ? end : low + 1.0;
+    const double begin = static_cast<double>(pixel);
+    const double from = low > begin ? low : begin;
+    const double to = high < begin + 1.0 ? high : begin + 1.0;
     const double share = to - from;
     return share > 0.0 ? (share < 1.0 ? share : 1.0) : 0.0;
 }

@@ -176,6 +176,12 @@ struct Kernel {
                 colour[channel] += fraction * delta;
             }
         }
+        const E lastLocation = single ? static_cast<E>(op.lastLocationSingle) : static_cast<E>(op.lastLocation);
+        const auto past = t >= lastLocation;
+        for (int channel = 0; channel < 4; ++channel) {
+            const V last = L::splat(single ? static_cast<E>(op.lastSingle[channel]) : static_cast<E>(op.last[channel]));
+            colour[channel] = past ? last : colour[channel];
+        }
     }
 
     // An opaque ramp's red, green and blue at t, as bytes (single precision): the same sum scaled
@@ -265,9 +271,9 @@ struct Kernel {
                        Tile& tile, const TileOutput& out)
     {
         E* accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
-        const E rowCoverage = static_cast<E>(coverage(row, op.top, op.height));
+        const E rowCoverage = static_cast<E>(coverage(row, op.top, op.bottom));
         const E left = static_cast<E>(op.left);
-        const E right = static_cast<E>(op.left + op.width);
+        const E right = static_cast<E>(op.right);
         const V lanes = L::iota();
 
         // Per-row constants of the gradient.
@@ -280,7 +286,7 @@ struct Kernel {
             if (op.lengthSquared > 0.0) {
                 axialBase = static_cast<E>(axialRowBase(op, row));
                 axialStep = static_cast<E>(axialColumnStep(op));
-                rowUnit = unitCoordinate(row, op.top, op.height);
+                rowUnit = unitCoordinate(row, op.scale, op.unitTop, op.unitHeight);
             }
         } else if constexpr (Kind == OpKind::radial) {
             rowTerm = static_cast<E>(exact ? radialRowTerm(op, row) : radialRowTermSingle(op, row));
@@ -303,7 +309,8 @@ struct Kernel {
                         t = L::splat(__builtin_inf());
                     } else if constexpr (exact) {
                         // The definition itself, so that hard edges fall where a plain evaluation puts them.
-                        const V u = (column + E(0.5) - static_cast<E>(op.left)) / static_cast<E>(op.width);
+                        const V u = ((column + E(0.5)) / static_cast<E>(op.scale) - static_cast<E>(op.unitLeft)) /
+                                    static_cast<E>(op.unitWidth);
                         t = ((u - static_cast<E>(op.startX)) * static_cast<E>(op.deltaX) +
                              static_cast<E>((rowUnit - op.startY) * op.deltaY)) /
                             static_cast<E>(op.lengthSquared);
@@ -369,8 +376,11 @@ struct Kernel {
     {
         const V scale = L::splat(E(255));
         V scaled[4];
-        for (int channel = 0; channel < 4; ++channel) {
-            scaled[channel] = L::min(L::max(channels[channel] * scale, L::splat(E(0))), scale);
+        scaled[3] = L::min(L::max(channels[3] * scale, L::splat(E(0))), scale);
+        // Premultiplied: no channel above alpha, which rounding in the composite could otherwise
+        // give (rounding is monotonic, so the bound holds after it).
+        for (int channel = 0; channel < 3; ++channel) {
+            scaled[channel] = L::min(L::max(channels[channel] * scale, L::splat(E(0))), scaled[3]);
         }
         storeWords(L::pack(scaled[0], scaled[1], scaled[2], scaled[3]), out, tileBegin, index, count);
     }
@@ -419,10 +429,11 @@ struct Kernel {
         if constexpr (N == 1) {
             return words;
         } else {
-            using Indices = typename VectorOf<std::int32_t, N>::type;
-            Indices reversed{};
-            for (int lane = 0; lane < N; ++lane) reversed[lane] = N - 1 - lane;
-            return __builtin_shuffle(words, reversed);
+            // A lane loop rather than a compiler's shuffle builtin, which GCC and clang spell
+            // differently; both turn this loop into one shuffle instruction.
+            Words reversed{};
+            for (int lane = 0; lane < N; ++lane) reversed[lane] = words[N - 1 - lane];
+            return reversed;
         }
     }
 
@@ -468,7 +479,7 @@ struct Kernel {
 
     static bool coversFully(const KernelOp& op, int row, int spanBegin, int spanEnd)
     {
-        return op.left <= spanBegin && op.left + op.width >= spanEnd && op.top <= row && op.top + op.height >= row + 1;
+        return op.left <= spanBegin && op.right >= spanEnd && op.top <= row && op.bottom >= row + 1;
     }
 
     static void drawTile(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out)

@@ -71,6 +71,9 @@ std::vector<Stop> stopsOf(const GradientLayer& layer)
 // Largest error of t as the single-precision kernels compute it, for t of magnitude `magnitude`.
 double singlePrecisionError(double magnitude) { return magnitude * 8.0 / 16777216.0; }
 
+// Magnitudes (and inverse magnitudes) that single precision holds with room to spare.
+constexpr double kSingleRange = 1e30;
+
 }  // namespace
 
 Plan::Plan(const Layer& root, double scale, int width, int height, Backdrop backdrop)
@@ -88,18 +91,26 @@ void Plan::addLayer(const Layer& layer, double offsetX, double offsetY)
     }
     if (!bounds.isEmpty()) {
         KernelOp op;
-        op.left = (bounds.origin.x + offsetX) * scale_;
-        op.top = (bounds.origin.y + offsetY) * scale_;
-        op.width = bounds.size.width * scale_;
-        op.height = bounds.size.height * scale_;
-        const auto span = [](double from, double extent, int limit, int& begin, int& end) {
-            begin = static_cast<int>(std::clamp(std::floor(from), 0.0, static_cast<double>(limit)));
-            end = static_cast<int>(std::clamp(std::ceil(from + extent), 0.0, static_cast<double>(limit)));
+        // Finite numbers in points can leave the range of doubles in pixels: each edge is scaled on
+        // its own (an edge beyond the largest double is infinite, never NaN), and unit coordinates
+        // are measured in points.
+        op.scale = scale_;
+        op.unitLeft = bounds.origin.x + offsetX;
+        op.unitTop = bounds.origin.y + offsetY;
+        op.unitWidth = bounds.size.width;
+        op.unitHeight = bounds.size.height;
+        op.left = op.unitLeft * scale_;
+        op.top = op.unitTop * scale_;
+        op.right = (op.unitLeft + op.unitWidth) * scale_;
+        op.bottom = (op.unitTop + op.unitHeight) * scale_;
+        const auto span = [](double low, double high, int limit, int& begin, int& end) {
+            begin = static_cast<int>(std::clamp(std::floor(low), 0.0, static_cast<double>(limit)));
+            end = static_cast<int>(std::clamp(std::ceil(high), 0.0, static_cast<double>(limit)));
         };
-        span(op.left, op.width, width_, op.columnBegin, op.columnEnd);
-        span(op.top, op.height, height_, op.rowBegin, op.rowEnd);
-        const bool visible = op.columnBegin < op.columnEnd && op.rowBegin < op.rowEnd && op.width > 0.0 &&
-                             op.height > 0.0 && allFinite({op.left, op.top, op.width, op.height});
+        span(op.left, op.right, width_, op.columnBegin, op.columnEnd);
+        span(op.top, op.bottom, height_, op.rowBegin, op.rowEnd);
+        const bool visible = op.columnBegin < op.columnEnd && op.rowBegin < op.rowEnd && op.unitWidth > 0.0 &&
+                             op.unitHeight > 0.0;
         if (visible) {
             if (const auto& background = layer.backgroundColor()) {
                 KernelOp solid = op;
@@ -131,6 +142,8 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
 
     const auto stops = stopsOf(layer);
     std::copy(stops.front().colour.begin(), stops.front().colour.end(), op.first);
+    std::copy(stops.back().colour.begin(), stops.back().colour.end(), op.last);
+    op.lastLocation = stops.back().location;
     auto segments = std::make_unique<std::vector<KernelSegment>>();
     for (std::size_t index = 0; index + 1 < stops.size(); ++index) {
         KernelSegment segment;
@@ -153,6 +166,7 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
     double lowest = 0.0;
     double highest = 0.0;
     double magnitude = 0.0;
+    double largestTerms = 0.0;  // radial: the largest t² over the pixels
     std::unique_ptr<std::vector<double>> terms;
     std::unique_ptr<std::vector<float>> termsSingle;
     if (layer.type() == GradientLayerType::axial) {
@@ -185,10 +199,12 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
         termsSingle = std::make_unique<std::vector<float>>(count, 0.0f);
         double largestColumn = 0.0;
         for (int column = op.columnBegin; column < op.columnEnd; ++column) {
-            const double du = radialDistance(unitCoordinate(column, op.left, op.width), op.startX, op.radiusX);
+            const double du =
+                radialDistance(unitCoordinate(column, op.scale, op.unitLeft, op.unitWidth), op.startX, op.radiusX);
             const double term = du * du;
             (*terms)[static_cast<std::size_t>(column)] = term;
-            const double pixelDistance = radialDistanceInPixels(column, op.left, op.width, op.startX, op.radiusX);
+            const double pixelDistance =
+                radialDistanceInPixels(column, op.scale, op.unitLeft, op.unitWidth, op.startX, op.radiusX);
             (*termsSingle)[static_cast<std::size_t>(column)] = static_cast<float>(pixelDistance * pixelDistance);
             if (std::isfinite(term)) largestColumn = std::max(largestColumn, term);
         }
@@ -199,11 +215,21 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
         }
         // The row term is largest at the first or last row unless the centre lies outside; either
         // way the ends bound it, as |v − centre| is largest at an end of the row range.
-        highest = std::sqrt(largestColumn + largestRow);
+        largestTerms = largestColumn + largestRow;
+        highest = std::sqrt(largestTerms);
         magnitude = highest;
     }
 
     const double error = singlePrecisionError(std::max(magnitude, 1.0));
+    // Single precision holds t and the stops only within its range: t or a location near or past
+    // its largest value, or a steepness too small for it, would turn into infinity or zero.
+    bool fitsSingle = magnitude < kSingleRange && (op.kind != OpKind::radial || largestTerms < kSingleRange);
+    for (const auto& segment : *segments) {
+        for (const double value : {segment.location, segment.inverseLength, segment.location * segment.inverseLength}) {
+            fitsSingle = fitsSingle && (value == 0.0 || (std::abs(value) < kSingleRange && std::abs(value) > 1.0 / kSingleRange));
+        }
+    }
+    if (!fitsSingle) op.precision = Precision::full;
     for (const auto& segment : *segments) {
         // A hard edge or steep piece that no pixel comes near is harmless in single precision.
         const double location = segment.location;
@@ -234,6 +260,8 @@ void Plan::finish()
             op.firstBytes[channel] = static_cast<float>(op.first[channel] * 255.0 + 0.5);
         }
         op.opaque = op.first[3] == 1.0;
+        op.lastLocationSingle = static_cast<float>(op.lastLocation);
+        for (std::size_t channel = 0; channel < 4; ++channel) op.lastSingle[channel] = static_cast<float>(op.last[channel]);
         if (segments_[index]) {
             for (auto& segment : *segments_[index]) {
                 op.opaque = op.opaque && segment.delta[3] == 0.0;
@@ -254,7 +282,7 @@ void Plan::finish()
             op.columnTerms = columnTerms_[index]->data();
             op.columnTermsSingle = columnTermsSingle_[index]->data();
         }
-        const bool fullWidth = op.left <= 0.0 && op.left + op.width >= static_cast<double>(width_);
+        const bool fullWidth = op.left <= 0.0 && op.right >= static_cast<double>(width_);
         bool uniform = fullWidth;
         if (op.kind == OpKind::axial) {
             uniform = uniform && (op.deltaX == 0.0 || !(op.lengthSquared > 0.0));
@@ -326,9 +354,10 @@ void Plan::rowKey(int row, double* key) const
         double first = -1.0;
         double second = 0.0;
         if (row >= op.rowBegin && row < op.rowEnd) {
-            first = coverage(row, op.top, op.height);
+            first = coverage(row, op.top, op.bottom);
             if (op.kind == OpKind::axial && op.lengthSquared > 0.0) {
-                second = full ? (unitCoordinate(row, op.top, op.height) - op.startY) * op.deltaY : axialRowBase(op, row);
+                second = full ? (unitCoordinate(row, op.scale, op.unitTop, op.unitHeight) - op.startY) * op.deltaY
+                              : axialRowBase(op, row);
             } else if (op.kind == OpKind::radial) {
                 second = full ? radialRowTerm(op, row) : radialRowTermSingle(op, row);
             }

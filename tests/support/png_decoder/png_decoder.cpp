@@ -1,9 +1,10 @@
-#include "platform/png/format_p.h"
-#include "platform/png/png.h"
+#include "png_decoder/png_decoder.h"
 
 #include <libdeflate.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -11,10 +12,28 @@
 #include <string>
 #include <vector>
 
-namespace hb::png {
+namespace hb::png::testing {
 namespace {
 
-using namespace detail;
+// The container's constants, written out here rather than shared with the encoder, so that a wrong
+// constant there cannot be agreed with here.
+constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint32_t maximumChunkLength = 0x7FFF'FFFFu;  // lengths are 31-bit
+constexpr std::uint32_t ihdrLength = 13;
+constexpr std::uint8_t bitDepth8 = 8;
+constexpr std::uint8_t colorTypeRgba = 6;
+constexpr std::size_t bytesPerPixel = 4;
+constexpr std::array<std::uint8_t, 4> chunkIhdr{'I', 'H', 'D', 'R'};
+constexpr std::array<std::uint8_t, 4> chunkIdat{'I', 'D', 'A', 'T'};
+constexpr std::array<std::uint8_t, 4> chunkIend{'I', 'E', 'N', 'D'};
+enum class FilterType : std::uint8_t { none = 0, sub = 1, up = 2, average = 3, paeth = 4 };
+
+std::uint32_t loadBigEndian32(const std::uint8_t* in)
+{
+    return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) |
+           std::uint32_t{in[3]};
+}
+
 
 // 2^28 pixels is 1 GiB of RGBA: far beyond any picture this app makes, small enough that a hostile
 // header cannot make the decoder ask for absurd memory.
@@ -28,7 +47,7 @@ struct DecompressorDeleter {
     void operator()(libdeflate_decompressor* decompressor) const { libdeflate_free_decompressor(decompressor); }
 };
 
-Error corrupt(std::string message) { return Error{ErrorKind::corruptData, std::move(message)}; }
+DecodeError corrupt(std::string message) { return DecodeError{DecodeErrorKind::corruptData, std::move(message)}; }
 
 bool isLetter(std::uint8_t byte) { return (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z'); }
 
@@ -39,7 +58,7 @@ struct Header {
     std::uint32_t height = 0;
 };
 
-std::optional<Error> readHeader(const std::uint8_t* data, std::uint32_t length, Header& header)
+std::optional<DecodeError> readHeader(const std::uint8_t* data, std::uint32_t length, Header& header)
 {
     if (length != ihdrLength) {
         return corrupt("the IHDR chunk has the wrong length");
@@ -59,15 +78,15 @@ std::optional<Error> readHeader(const std::uint8_t* data, std::uint32_t length, 
         return corrupt("IHDR names an unknown compression, filter or interlace method");
     }
     if (colorType != colorTypeRgba || depth != bitDepth8) {
-        return Error{ErrorKind::unsupportedFormat, "only 8-bit RGBA PNG files are read; this one has colour type " +
+        return DecodeError{DecodeErrorKind::unsupportedFormat, "only 8-bit RGBA PNG files are read; this one has colour type " +
                                                        std::to_string(colorType) + " at " + std::to_string(depth) +
                                                        " bits"};
     }
     if (interlace != 0) {
-        return Error{ErrorKind::unsupportedFormat, "interlaced PNG files are not read"};
+        return DecodeError{DecodeErrorKind::unsupportedFormat, "interlaced PNG files are not read"};
     }
     if (std::uint64_t{header.width} * header.height > maximumPixelCount) {
-        return Error{ErrorKind::tooLarge, "the image has more pixels than this reader allows"};
+        return DecodeError{DecodeErrorKind::tooLarge, "the image has more pixels than this reader allows"};
     }
     return std::nullopt;
 }
@@ -85,7 +104,7 @@ std::uint8_t paethPredictor(int left, int above, int upperLeft)
 }
 
 // Reverses the per-row filters into packed RGBA. The row above the first is all zeros.
-std::optional<Error> unfilter(const std::uint8_t* filtered, std::size_t width, std::size_t height,
+std::optional<DecodeError> unfilter(const std::uint8_t* filtered, std::size_t width, std::size_t height,
                               std::uint8_t* pixels)
 {
     const std::size_t rowBytes = width * bytesPerPixel;
@@ -130,7 +149,7 @@ std::optional<Error> unfilter(const std::uint8_t* filtered, std::size_t width, s
     return std::nullopt;
 }
 
-Result<DecodedImage> decodeOrThrow(std::span<const std::uint8_t> bytes)
+Result<DecodedImage, DecodeError> decodeOrThrow(std::span<const std::uint8_t> bytes)
 {
     if (bytes.size() < signature.size() || !std::equal(signature.begin(), signature.end(), bytes.begin())) {
         return corrupt("the data does not start with the PNG signature");
@@ -201,7 +220,7 @@ Result<DecodedImage> decodeOrThrow(std::span<const std::uint8_t> bytes)
             // is only a suggested palette for an RGBA image.
             const bool ancillary = (type[0] & 0x20) != 0;
             if (!ancillary && chunkName(type) != "PLTE") {
-                return Error{ErrorKind::unsupportedFormat, "unknown critical chunk " + chunkName(type)};
+                return DecodeError{DecodeErrorKind::unsupportedFormat, "unknown critical chunk " + chunkName(type)};
             }
         }
     }
@@ -225,7 +244,7 @@ Result<DecodedImage> decodeOrThrow(std::span<const std::uint8_t> bytes)
     const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> decompressor(
         libdeflate_alloc_decompressor());
     if (!decompressor) {
-        return Error{ErrorKind::tooLarge, "not enough memory to set up the decompressor"};
+        return DecodeError{DecodeErrorKind::tooLarge, "not enough memory to set up the decompressor"};
     }
     const auto filtered = std::make_unique_for_overwrite<std::uint8_t[]>(filteredSize);
     std::size_t consumed = 0;
@@ -258,13 +277,13 @@ Result<DecodedImage> decodeOrThrow(std::span<const std::uint8_t> bytes)
 
 }  // namespace
 
-Result<DecodedImage> decode(std::span<const std::uint8_t> bytes)
+Result<DecodedImage, DecodeError> decode(std::span<const std::uint8_t> bytes)
 {
     try {
         return decodeOrThrow(bytes);
     } catch (const std::bad_alloc&) {
-        return Error{ErrorKind::tooLarge, "not enough memory to decode the image"};
+        return DecodeError{DecodeErrorKind::tooLarge, "not enough memory to decode the image"};
     }
 }
 
-}  // namespace hb::png
+}  // namespace hb::png::testing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/photos/photo_library.h"
+
+#include <QDialog>
+
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+
+namespace hb::application {
+
+// This app's page of the platform's settings: what the app may do with the photo library, shown
+// and changed here. A change is stored at once, as the platform's settings do.
+class AppSettingsPage final : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent = nullptr);
+
+    // Shows the page of the shared photo library as a window of its own, deleted when closed.
+    static void present();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void retranslate();
+    void showStatus();
+
+    photos::PhotoLibrary& library_;
+    QLabel* heading_ = nullptr;
+    QLabel* note_ = nullptr;
+    QButtonGroup* choices_ = nullptr;
+    QRadioButton* none_ = nullptr;
+    QRadioButton* limited_ = nullptr;
+    QRadioButton* full_ = nullptr;
+};
+
+}  // namespace hb::application

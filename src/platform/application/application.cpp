@@ -1,0 +1,45 @@
+#include "platform/application/application.h"
+
+#include "platform/application/app_settings_page.h"
+
+#include <QDesktopServices>
+#include <QLoggingCategory>
+
+#include <cassert>
+#include <utility>
+
+Q_LOGGING_CATEGORY(applicationLog, "huebloom.application")
+
+namespace hb::application {
+
+QString openSettingsURLString() { return QStringLiteral("app-settings:"); }
+
+Application::Application(SettingsPagePresenter presentSettingsPage)
+    : presentSettingsPage_(std::move(presentSettingsPage))
+{
+    assert(presentSettingsPage_ && "an application needs a way to show its settings page");
+}
+
+Application& Application::shared()
+{
+    static Application application([] { AppSettingsPage::present(); });
+    return application;
+}
+
+bool Application::canOpenURL(const QUrl& url) const
+{
+    return url == QUrl(openSettingsURLString()) || (url.isValid() && !url.scheme().isEmpty());
+}
+
+void Application::openURL(const QUrl& url)
+{
+    if (url == QUrl(openSettingsURLString())) {
+        presentSettingsPage_();
+        return;
+    }
+    if (!QDesktopServices::openUrl(url)) {
+        qCWarning(applicationLog) << "the desktop could not open" << url;
+    }
+}
+
+}  // namespace hb::application

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+// The running application as the platform sees it: opening URLs through the desktop, and this
+// app's own page of the platform's settings, which has the address openSettingsURLString().
+namespace hb::application {
+
+// The address of this app's settings page.
+QString openSettingsURLString();
+
+class Application {
+public:
+    using SettingsPagePresenter = std::function<void()>;
+
+    // `presentSettingsPage` shows the settings page; the shared application shows an
+    // AppSettingsPage for the shared photo library.
+    explicit Application(SettingsPagePresenter presentSettingsPage);
+
+    // The process's application (needs a QApplication).
+    static Application& shared();
+
+    // The settings page's address always opens; another address opens when it is a valid URL with
+    // a scheme, for the desktop to hand to whichever program takes that scheme.
+    bool canOpenURL(const QUrl& url) const;
+
+    // Opens the address: the settings page here, anything else through the desktop. Main thread.
+    void openURL(const QUrl& url);
+
+private:
+    SettingsPagePresenter presentSettingsPage_;
+};
+
+}  // namespace hb::application

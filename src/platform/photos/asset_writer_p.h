@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/photos/photo_library.h"
+
+#include <optional>
+#include <vector>
+
+namespace hb::photos::detail {
+
+// Writes each image as a new PNG file in `folder`, made if missing. Each file is written to a
+// temporary file, flushed, and then given a name that no file in the folder has, without ever
+// replacing one, even when another writer picks the same name at the same moment. Either every
+// image is stored or none is: on failure the files this call made are removed.
+std::optional<Error> writeAssets(const QString& folder, const std::vector<render::Image>& images,
+                                 const WriteStepHook& hook);
+
+}  // namespace hb::photos::detail

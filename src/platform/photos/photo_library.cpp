@@ -1,0 +1,158 @@
+#include "platform/photos/photo_library.h"
+
+#include "platform/dispatch/main_queue.h"
+#include "platform/photos/access_prompt_p.h"
+#include "platform/photos/asset_writer_p.h"
+#include "platform/photos/serial_worker_p.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cassert>
+#include <mutex>
+#include <utility>
+
+Q_DECLARE_LOGGING_CATEGORY(photosLog)
+
+namespace hb::photos {
+
+void ChangeRequest::creationRequestForAssetFromImage(render::Image image) { images_.push_back(std::move(image)); }
+
+QString Error::domain() { return QStringLiteral("HBPhotosErrorDomain"); }
+
+LibraryOptions LibraryOptions::standard()
+{
+    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    if (pictures.isEmpty()) {
+        pictures = QDir::homePath();
+    }
+    LibraryOptions options;
+    options.assetFolder = pictures + QLatin1Char('/') + QCoreApplication::applicationName();
+    options.authorizationFile = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                + QStringLiteral("/privacy/photo-library-authorization");
+    return options;
+}
+
+namespace {
+
+// Anything that is not a whole number from 0 up reads as "not determined": a damaged file asks
+// again rather than granting or refusing on a guess.
+AuthorizationStatus readStatus(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return AuthorizationStatus::notDetermined;
+    }
+    bool isNumber = false;
+    const int value = QString::fromLatin1(file.read(32)).trimmed().toInt(&isNumber);
+    if (!isNumber || value < 0) {
+        return AuthorizationStatus::notDetermined;
+    }
+    return static_cast<AuthorizationStatus>(value);
+}
+
+void writeStatus(const QString& path, AuthorizationStatus status)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArray::number(rawValue(status)) + '\n');
+        if (file.commit()) {
+            return;
+        }
+    }
+    // The answer still holds for this run; the person is asked again at the next launch.
+    qCWarning(photosLog) << "cannot keep the photo library authorisation in" << path << file.errorString();
+}
+
+}  // namespace
+
+struct PhotoLibrary::State {
+    explicit State(LibraryOptions libraryOptions) : options(std::move(libraryOptions))
+    {
+        if (!options.prompt) {
+            options.prompt = std::make_shared<detail::DialogAuthorizationPrompt>();
+        }
+        status = readStatus(options.authorizationFile);
+    }
+
+    AuthorizationStatus currentStatus()
+    {
+        std::lock_guard lock(mutex);
+        return status;
+    }
+
+    void store(AuthorizationStatus newStatus)
+    {
+        std::lock_guard lock(mutex);
+        status = newStatus;
+        writeStatus(options.authorizationFile, newStatus);
+    }
+
+    LibraryOptions options;
+    std::mutex mutex;
+    AuthorizationStatus status = AuthorizationStatus::notDetermined;
+    // Last member: destroyed first, so the work it finishes still sees the rest.
+    detail::SerialWorker worker;
+};
+
+PhotoLibrary::PhotoLibrary(LibraryOptions options) : state_(std::make_shared<State>(std::move(options))) {}
+
+PhotoLibrary::~PhotoLibrary() = default;
+
+PhotoLibrary& PhotoLibrary::shared()
+{
+    static PhotoLibrary library(LibraryOptions::standard());
+    return library;
+}
+
+AuthorizationStatus PhotoLibrary::authorizationStatus() const { return state_->currentStatus(); }
+
+void PhotoLibrary::setAuthorizationStatus(AuthorizationStatus status) { state_->store(status); }
+
+void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
+{
+    assert(handler && "an authorisation request needs a handler");
+    const std::weak_ptr<State> weakState = state_;
+    if (state_->currentStatus() != AuthorizationStatus::notDetermined) {
+        state_->worker.post([state = state_.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
+        return;
+    }
+    // The prompt is a window: it is shown from the main thread, after this call has returned.
+    dispatch::post([weakState, handler = std::move(handler)]() mutable {
+        const std::shared_ptr<State> state = weakState.lock();
+        if (!state) {
+            return;
+        }
+        // An earlier request may have been answered while this one waited.
+        if (state->currentStatus() == AuthorizationStatus::notDetermined) {
+            const bool allowed = state->options.prompt->askForAccess(state->options.assetFolder);
+            state->store(allowed ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
+        }
+        state->worker.post([state = state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
+    });
+}
+
+void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completion)
+{
+    assert(changes && completion && "a change needs a change block and a completion");
+    state_->worker.post([state = state_.get(), changes = std::move(changes), completion = std::move(completion)] {
+        ChangeRequest request;
+        changes(request);
+        std::optional<Error> error =
+            detail::writeAssets(state->options.assetFolder, request.images(), state->options.writeStepHook);
+        const bool success = !error.has_value();
+        completion(success, std::move(error));
+    });
+}
+
+const QString& PhotoLibrary::assetFolder() const { return state_->options.assetFolder; }
+
+bool PhotoLibrary::isWorkerThread() const { return state_->worker.isCurrentThread(); }
+
+}  // namespace hb::photos
