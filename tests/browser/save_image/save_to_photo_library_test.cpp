@@ -1,6 +1,7 @@
 #include "browser/save_image/save_to_photo_library.h"
 
 #include "platform/png/png.h"
+#include "png_decoder/png_decoder.h"
 #include "qt_test_support.h"
 
 #include <QCoreApplication>
@@ -205,7 +206,7 @@ TEST_F(SaveToPhotoLibraryTest, TwoQuickSavesGiveTwoPicturesOfTheImage)
         QFile file(QDir(root.filePath(QStringLiteral("Pictures/Huebloom"))).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const auto decoded = png::decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        const auto decoded = png::testing::decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
         ASSERT_TRUE(decoded);
         EXPECT_TRUE(std::equal(decoded.value().pixels.begin(), decoded.value().pixels.end(), image.bytes().begin(), image.bytes().end()));
     }
