@@ -34,8 +34,8 @@ std::string colorText(const graphics::Layer& root);
 
 // The layers whose colours the webgradients text lists, from a freshly built tree: the root alone
 // when it is itself a gradient layer (its sublayers, if any, are not looked at); otherwise the
-// root's direct sublayers that are gradient layers, in sublayer order. Each layer keeps its tree's
-// layers alive only as far as it owns them.
+// root's direct sublayers that are gradient layers, in sublayer order. Each pointer shares ownership
+// of its own layer only, not of the root above it. A null root gives an empty list.
 std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(Gradients entry);
 std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(const std::shared_ptr<graphics::Layer>& root);
 
