@@ -10,6 +10,8 @@
 
 #include "app/placeholder_scenes.h"
 #include "app/root_view.h"
+#include "settings/settings_header.h"
+#include "settings/settings_scene.h"
 #include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "platform/router/navigator.h"
@@ -127,14 +129,14 @@ TEST_F(AppTest, RouteTable)
     const std::vector<Case> cases = {
         {"/webgradients", "webgradients", "hb::app::GradientListScene", "/webgradients"},
         {"/uigradients", "webgradients", "hb::app::ShufflehueListScene", "/uigradients"},
-        {"/settings/index", "webgradients", "hb::app::SettingsScene", "/settings/index"},
-        {"/settings/changeLanguage", "webgradients", "hb::app::ChangeLanguageScene", "/settings/changeLanguage"},
-        {"/settings/changeAppearance", "webgradients", "hb::app::ChangeColorSchemeScene",
+        {"/settings/index", "webgradients", "hb::settings::SettingsScene", "/settings/index"},
+        {"/settings/changeLanguage", "webgradients", "hb::settings::ChangeLanguageScene", "/settings/changeLanguage"},
+        {"/settings/changeAppearance", "webgradients", "hb::settings::ChangeColorSchemeScene",
          "/settings/changeAppearance"},
-        {"/settings/openSource", "webgradients", "hb::app::OpenSourceScene", "/settings/openSource"},
-        {"/settings", "webgradients", "hb::app::SettingsScene", "/settings"},
-        {"/settings/elsewhere", "webgradients", "hb::app::SettingsScene", "/settings/elsewhere"},
-        {"/settings/openSource/more", "webgradients", "hb::app::SettingsScene", "/settings/openSource/more"},
+        {"/settings/openSource", "webgradients", "hb::settings::OpenSourceScene", "/settings/openSource"},
+        {"/settings", "webgradients", "hb::settings::SettingsScene", "/settings"},
+        {"/settings/elsewhere", "webgradients", "hb::settings::SettingsScene", "/settings/elsewhere"},
+        {"/settings/openSource/more", "webgradients", "hb::settings::SettingsScene", "/settings/openSource/more"},
         // One more component below a catalog, or an unknown first component: the stored catalog.
         {"/webgradients/5", "webgradients", "hb::app::GradientListScene", "/webgradients"},
         {"/uigradients/5", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
@@ -194,9 +196,9 @@ TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
     launch();
     navigate(QStringLiteral("/settings/index"));
     const QPointer<QWidget> scene = shownScene();
-    auto *settingsScene = qobject_cast<hb::app::PlaceholderScene *>(scene.data());
+    auto *settingsScene = qobject_cast<hb::settings::SettingsScene *>(scene.data());
     ASSERT_NE(settingsScene, nullptr);
-    EXPECT_EQ(settingsScene->titleText(), QStringLiteral("Settings"));
+    EXPECT_EQ(settingsScene->header().titleText(), QStringLiteral("Settings"));
 
     struct Case {
         LocaleConstants setting;
@@ -216,7 +218,7 @@ TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
         settings::selectedLocale.bind(*harness.store).set(row.setting);
         // Qt delivers the language change to widgets in the next turn of the loop, before painting.
         QCoreApplication::processEvents();
-        EXPECT_EQ(settingsScene->titleText().toStdString(), row.expectedTitle);
+        EXPECT_EQ(settingsScene->header().titleText().toStdString(), row.expectedTitle);
     }
     EXPECT_EQ(shownScene(), scene.data()) << "the same screen stays";
     EXPECT_EQ(app->navigator().currentPath(), QStringLiteral("/settings/index"));
