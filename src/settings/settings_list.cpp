@@ -53,8 +53,8 @@ QWidget *focusTarget(QWidget *row)
 
 }  // namespace
 
-ListSection::ListSection(QWidget *parent)
-    : QWidget(parent), m_caption(new QLabel(this)), m_layout(new QVBoxLayout(this))
+ListSection::ListSection(QObject *keyFilter, QWidget *parent)
+    : QWidget(parent), m_keyFilter(keyFilter), m_caption(new QLabel(this)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(1);  // room for the separator line
@@ -106,6 +106,15 @@ void ListSection::addRow(QWidget *row)
     row->installEventFilter(this);
     for (QWidget *child : row->findChildren<QWidget *>()) {
         child->installEventFilter(this);
+    }
+    // Buttons move the focus with the arrows themselves, along the window's whole tab chain and
+    // round from the last to the first; the list's filter, installed last, runs first and keeps
+    // the arrows within its rows.
+    if (m_keyFilter != nullptr) {
+        row->installEventFilter(m_keyFilter);
+        for (QWidget *child : row->findChildren<QWidget *>()) {
+            child->installEventFilter(m_keyFilter);
+        }
     }
     if (auto *button = qobject_cast<QAbstractButton *>(row)) {
         connect(button, &QAbstractButton::pressed, this, qOverload<>(&QWidget::update));
@@ -198,21 +207,24 @@ SettingsList::SettingsList(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // The rows take the focus, and the list scrolls to whichever has it; the list itself is no stop
+    // on the way through with Tab.
+    setFocusPolicy(Qt::NoFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     const int spacing = static_cast<int>(app::standardSpacing);
     m_layout->setContentsMargins(2 * spacing - 4, spacing, 2 * spacing - 4, spacing);
     m_layout->setSpacing(2 * spacing);
     m_layout->addStretch(1);
     setWidget(m_content);
-    // Keys the rows do not take (arrows, Enter on a row button) come up to the content first,
-    // before the scroll area would scroll with them.
+    // Keys the rows leave alone come up to the content first, before the scroll area would scroll
+    // with them; the rows' own keys come through the sections (ListSection::addRow).
     m_content->installEventFilter(this);
     recolor();
 }
 
 ListSection *SettingsList::addSection()
 {
-    auto *section = new ListSection(m_content);
+    auto *section = new ListSection(this, m_content);
     m_layout->insertWidget(m_layout->count() - 1, section);
     m_sections.push_back(section);
     return section;
@@ -251,7 +263,9 @@ bool SettingsList::moveFocus(int step)
 
 bool SettingsList::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_content && event->type() == QEvent::KeyPress) {
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && widget != nullptr &&
+        (widget == m_content || m_content->isAncestorOf(widget))) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() & ~Qt::KeypadModifier) {
             return QScrollArea::eventFilter(watched, event);

@@ -18,7 +18,8 @@ class ListSection : public QWidget {
     Q_OBJECT
 
 public:
-    explicit ListSection(QWidget *parent = nullptr);
+    // `keyFilter`, when given, sees the key presses of every row before the row does.
+    explicit ListSection(QObject *keyFilter = nullptr, QWidget *parent = nullptr);
 
     // Adds a row at the end; the section gives it the list's row padding and minimum height.
     void addRow(QWidget *row);
@@ -46,6 +47,7 @@ private:
     [[nodiscard]] QRect panelRect() const;
     void recolor();
 
+    QObject *m_keyFilter = nullptr;
     QLabel *m_caption = nullptr;
     QVBoxLayout *m_layout = nullptr;
     std::vector<QWidget *> m_rows;

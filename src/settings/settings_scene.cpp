@@ -45,17 +45,17 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     about->addRow(m_reviewRow);
     m_openSourceRow = new controls::CellButton(
         {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Open Source")},
-        [this] { show(QStringLiteral("/settings/openSource")); }, store);
+        [this] { showPage(QStringLiteral("/settings/openSource")); }, store);
     about->addRow(m_openSourceRow);
 
     ListSection *preferences = m_list->addSection();
     m_languageRow = new controls::CellButton(
         {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Language")},
-        [this] { show(QStringLiteral("/settings/changeLanguage")); }, store);
+        [this] { showPage(QStringLiteral("/settings/changeLanguage")); }, store);
     preferences->addRow(m_languageRow);
     m_appearanceRow = new controls::CellButton(
         {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Appearance")},
-        [this] { show(QStringLiteral("/settings/changeAppearance")); }, store);
+        [this] { showPage(QStringLiteral("/settings/changeAppearance")); }, store);
     preferences->addRow(m_appearanceRow);
     m_hapticToggle = new toggle::Toggle(
         {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Haptic Feedback")});
@@ -102,7 +102,7 @@ void SettingsScene::openReviewPage()
     }
 }
 
-void SettingsScene::show(const QString &path)
+void SettingsScene::showPage(const QString &path)
 {
     m_navigator.navigate(path, router::HistoryMode::push);
     app::playTapHaptic(m_store);

@@ -57,7 +57,7 @@ protected:
 private:
     void retranslate();
     void openReviewPage();
-    void show(const QString &path);
+    void showPage(const QString &path);
     void onHapticSwitched(bool on);
 
     router::Navigator &m_navigator;
