@@ -1,5 +1,6 @@
 #include "settings/open_source_scene.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPaintEvent>
@@ -187,6 +188,22 @@ OpenSourceScene::OpenSourceScene(router::Navigator &navigator, defaults::UserDef
     layout->setSpacing(0);
     layout->addWidget(m_header);
     layout->addWidget(m_scrollArea, 1);
+}
+
+void OpenSourceScene::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // As on the other settings pages: when the focus went with the page this one replaced, the
+    // scrolling list takes it, so the arrow and page keys scroll at once.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QWidget *focused = QApplication::focusWidget();
+            if (isVisible() && (focused == nullptr || !focused->isVisible())) {
+                m_scrollArea->setFocus(Qt::ActiveWindowFocusReason);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 LicenseStack::LicenseStack(std::vector<OpenSourceModel> entries, QScrollArea &scrollArea)

@@ -40,6 +40,9 @@ public:
     [[nodiscard]] QScrollArea &scrollArea() const { return *m_scrollArea; }
     [[nodiscard]] LicenseStack &stack() const { return *m_stack; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     SettingsHeader *m_header = nullptr;
     QScrollArea *m_scrollArea = nullptr;

@@ -290,6 +290,28 @@ bool SettingsList::eventFilter(QObject *watched, QEvent *event)
     return QScrollArea::eventFilter(watched, event);
 }
 
+void SettingsList::showEvent(QShowEvent *event)
+{
+    QScrollArea::showEvent(event);
+    // The page this one replaced goes away only after this event; look once it has.
+    QMetaObject::invokeMethod(this, &SettingsList::focusFirstRowIfFocusIsLost, Qt::QueuedConnection);
+}
+
+void SettingsList::focusFirstRowIfFocusIsLost()
+{
+    // A new page leaves the keyboard focus nowhere when the row that had it went with the old page;
+    // the first row takes it so that the arrows work at once. The reason is not a keyboard one, so a
+    // page opened with the mouse shows no focus ring.
+    const QWidget *focused = QApplication::focusWidget();
+    if (!isVisible() || (focused != nullptr && focused->isVisible())) {
+        return;
+    }
+    const std::vector<QWidget *> rows = focusableRows();
+    if (!rows.empty()) {
+        rows.front()->setFocus(Qt::ActiveWindowFocusReason);
+    }
+}
+
 void SettingsList::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange) {

@@ -70,10 +70,12 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void recolor();
+    void focusFirstRowIfFocusIsLost();
     bool moveFocus(int step);
 
     QWidget *m_content = nullptr;

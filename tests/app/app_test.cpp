@@ -283,6 +283,8 @@ TEST_F(AppTest, ChoicesOnTheSettingsPagesApplyToTheWholeWindowAtOnce)
     auto *settingsPage = qobject_cast<hb::settings::SettingsScene *>(shownScene());
     ASSERT_NE(settingsPage, nullptr);
     EXPECT_EQ(settingsPage->header().titleText(), QStringLiteral("设置"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &settingsPage->reviewRow(); }, 5000))
+        << "the row that had the focus went with the old page: the first row takes it";
 
     QTest::mouseClick(&settingsPage->appearanceRow(), Qt::LeftButton);
     QCoreApplication::processEvents();
