@@ -30,6 +30,37 @@
     </message>
 </context>
 <context>
+    <name>hb::browser::GradientCardView</name>
+    <message>
+        <source>No. %lld  </source>
+        <translation>第 %lld 号  </translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>Save success</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Unlike</source>
+        <translation>取消喜欢</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>喜欢</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save image</source>
+        <translation>保存图片</translation>
+    </message>
+</context>
+<context>
     <name>hb::controls::BackButton</name>
     <message>
         <source>Back</source>
