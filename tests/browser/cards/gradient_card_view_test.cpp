@@ -437,6 +437,27 @@ TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
     }
 }
 
+TEST(CardSaveFailures, InChineseTheFailureToastSaysWhyInChinese)
+{
+    CardWorld world(true, [](photos::WriteStep step) { return step == photos::WriteStep::write ? ENOSPC : 0; });
+    i18n::Translations translations(test::appStringTables());
+    translations.apply(QStringLiteral("zh_CN"));
+    FixtureCard card(world, 3);
+    card.setGeometry(0, 0, 400, 560);
+    world.window.show();
+    app::settings::itemWidth.bind(world.store).set(30.0);
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    world.settle();
+    app::settings::itemWidth.bind(world.store).set(0.0);  // no image: the save's own error
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+
+    EXPECT_EQ(world.toastTexts(card), (QStringList{QStringLiteral("磁盘已满，无法保存图片。"),
+                                                   QStringLiteral("无法完成操作。（Huebloom.SaveImageError 错误 1。）")}));
+    translations.apply(QStringLiteral("en"));
+}
+
 TEST(CardSaveFailures, AFolderThatCannotBeMadeFailsWithoutAHook)
 {
     CardWorld world;
