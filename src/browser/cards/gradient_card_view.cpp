@@ -339,8 +339,11 @@ void GradientCardView::paintEvent(QPaintEvent* /*event*/)
     outline.setMiterLimit(10.0);
     painter.setPen(outline);
     painter.setBrush(Qt::NoBrush);
-    // The stroke is centred on the outline, as a stroked shape's border is.
-    painter.drawPath(shape::continuousRoundedRect(QRectF(rect()), app::standardCornerRadius));
+    // A stroked shape's line is centred on its outline, half of it outside the card; a widget
+    // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
+    const double half = outlineWidth / 2.0;
+    painter.drawPath(shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
+                                                  app::standardCornerRadius));
 }
 
 void GradientCardView::showEvent(QShowEvent* event)
