@@ -30,6 +30,43 @@
     </message>
 </context>
 <context>
+    <name>hb::browser::GradientTypeView</name>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>hb::browser::MenuView</name>
+    <message>
+        <source>Item size: %1</source>
+        <translation>尺寸：%1</translation>
+    </message>
+    <message>
+        <source>Only show likes</source>
+        <translation>只显示喜欢</translation>
+    </message>
+    <message>
+        <source>Item size</source>
+        <translation>尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>hb::browser::NaviView</name>
+    <message>
+        <source>Huebloom</source>
+        <translation>Huebloom</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Settings (Ctrl+,)</source>
+        <translation>设置 (Ctrl+,)</translation>
+    </message>
+</context>
+<context>
     <name>hb::controls::BackButton</name>
     <message>
         <source>Back</source>
