@@ -48,17 +48,6 @@ void PlaceholderScene::recolor()
     m_label->setPalette(palette);
 }
 
-// The app's title heads both catalog screens; it is a name and stays as it is in every language.
-GradientListScene::GradientListScene(QWidget *parent)
-    : PlaceholderScene({"hb::app::GradientListScene", "Huebloom"}, parent)
-{
-}
-
-ShufflehueListScene::ShufflehueListScene(QWidget *parent)
-    : PlaceholderScene({"hb::app::ShufflehueListScene", "Huebloom"}, parent)
-{
-}
-
 SettingsScene::SettingsScene(QWidget *parent)
     : PlaceholderScene({"hb::app::SettingsScene", QT_TRANSLATE_NOOP("hb::app::SettingsScene", "Settings")}, parent)
 {

@@ -29,18 +29,6 @@ private:
     QLabel *m_label = nullptr;
 };
 
-class GradientListScene : public PlaceholderScene {
-    Q_OBJECT
-public:
-    explicit GradientListScene(QWidget *parent = nullptr);
-};
-
-class ShufflehueListScene : public PlaceholderScene {
-    Q_OBJECT
-public:
-    explicit ShufflehueListScene(QWidget *parent = nullptr);
-};
-
 class SettingsScene : public PlaceholderScene {
     Q_OBJECT
 public:
