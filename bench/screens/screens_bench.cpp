@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -224,6 +225,20 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
         timeFrame(sliderFrames, [slider] { pressKey(slider, Qt::Key_Right); });
     }
     sliderFrames.print("slider_frames_ms");
+    {
+        // The part of a slider frame that is the store's: every stop is saved at once (written,
+        // synced and renamed into place). The same write to a store of its own, on the same disk.
+        QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(
+            QStringLiteral("write-XXXXXX")));
+        hb::defaults::UserDefaults alone(folder.filePath(QStringLiteral("preferences.json")));
+        Frames writes;
+        for (int step = 0; step < 80; ++step) {
+            const auto start = Clock::now();
+            alone.setReal(QStringLiteral("itemWidth"), 200.0 + 10.0 * (step % 41));
+            writes.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        writes.print("slider_store_write_ms");
+    }
     highWater = std::max(highWater, scene->grid().cellHighWater());
 
     // Both catalogs end to end at 200 points, then the resident memory.
