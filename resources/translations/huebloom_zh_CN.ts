@@ -55,6 +55,53 @@
     </message>
 </context>
 <context>
+    <name>hb::photos::PhotoLibrary</name>
+    <message>
+        <source>Photos</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>“%1” Would Like to Add to Your Photos</source>
+        <translation>“%1”想要添加到你的照片</translation>
+    </message>
+    <message>
+        <source>Pictures will be saved in the folder “%1”.</source>
+        <translation>图片将保存在文件夹“%1”中。</translation>
+    </message>
+    <message>
+        <source>Don’t Allow</source>
+        <translation>不允许</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because the disk is full.</source>
+        <translation>磁盘已满，无法保存图片。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because the folder “%1” could not be created (%2).</source>
+        <translation>无法创建文件夹“%1”，图片未能保存（%2）。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because the folder “%1” cannot be written to.</source>
+        <translation>文件夹“%1”不可写入，图片未能保存。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved in the folder “%1” (%2).</source>
+        <translation>图片未能保存到文件夹“%1”中（%2）。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because it is empty.</source>
+        <translation>图片为空，未能保存。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved (%1).</source>
+        <translation>图片未能保存（%1）。</translation>
+    </message>
+</context>
+<context>
     <name>hb::router::Redirect</name>
     <message>
         <source>Navigating...</source>
