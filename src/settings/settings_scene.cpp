@@ -23,8 +23,9 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     : QWidget(parent), m_navigator(navigator), m_store(store), m_openURL(std::move(openURL)), m_info(std::move(info)),
       m_hasHapticFeedback(app::settings::hasHapticFeedback.bind(store))
 {
-    m_header = new SettingsHeader({"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Settings")},
-                                  navigator, store, this);
+    m_header = new SettingsHeader(
+        {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Settings")}, navigator,
+        store, this);
     m_list = new SettingsList(this);
 
     ListSection *about = m_list->addSection();
