@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>Photo Library Access</source>
-        <translation>照片库访问权限</translation>
+        <translation>照片图库访问权限</translation>
     </message>
     <message>
         <source>None</source>
@@ -25,11 +25,11 @@
     </message>
     <message>
         <source>The app has not asked for access yet.</source>
-        <translation>应用尚未请求访问权限。</translation>
+        <translation>此应用尚未请求访问权限。</translation>
     </message>
     <message>
         <source>Access to the photo library is restricted on this device.</source>
-        <translation>此设备限制了对照片库的访问。</translation>
+        <translation>此设备限制了对照片图库的访问。</translation>
     </message>
     <message>
         <source>Pictures are saved in the folder “%1”.</source>
@@ -37,10 +37,41 @@
     </message>
 </context>
 <context>
+    <name>hb::browser::GradientCardView</name>
+    <message>
+        <source>No. %lld  </source>
+        <translation>第 %lld 号  </translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>Save success</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Unlike</source>
+        <translation>取消喜欢</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>喜欢</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save image</source>
+        <translation>保存图片</translation>
+    </message>
+</context>
+<context>
     <name>hb::browser::ReportedError</name>
     <message>
         <source>The operation couldn’t be completed. (%1 error %2.)</source>
-        <translation>未能完成该操作。（%1 错误 %2。）</translation>
+        <translation>无法完成操作。（%1 错误 %2。）</translation>
     </message>
 </context>
 <context>
@@ -86,7 +117,7 @@
     </message>
     <message>
         <source>The picture could not be saved because the folder “%1” cannot be written to.</source>
-        <translation>文件夹“%1”不可写入，图片未能保存。</translation>
+        <translation>无法写入文件夹“%1”，图片未能保存。</translation>
     </message>
     <message>
         <source>The picture could not be saved in the folder “%1” (%2).</source>
@@ -94,7 +125,7 @@
     </message>
     <message>
         <source>The picture could not be saved because it is empty.</source>
-        <translation>图片为空，未能保存。</translation>
+        <translation>图片为空，无法保存。</translation>
     </message>
     <message>
         <source>The picture could not be saved (%1).</source>
