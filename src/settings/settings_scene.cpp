@@ -34,8 +34,6 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     versionLayout->setSpacing(static_cast<int>(app::standardSpacing));
     m_versionTitle = new QLabel(versionRow);
     m_version = new QLabel(versionRow);
-    // The version can be copied out, as people paste it into bug reports.
-    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     versionLayout->addWidget(m_versionTitle, 0, Qt::AlignVCenter);
     versionLayout->addStretch(1);
     versionLayout->addWidget(m_version, 0, Qt::AlignVCenter);
