@@ -221,7 +221,10 @@ void GradientCardView::toggleLike()
     if (std::find(likes.begin(), likes.end(), entry_.id) != likes.end()) {
         std::erase(likes, entry_.id);
     } else {
-        likes.insert(likes.begin(), entry_.id);
+        // Newest first. Appended and rotated to the front rather than inserted at begin(): GCC 12's
+        // release build reads that insert into a possibly empty list as a null dereference.
+        likes.push_back(entry_.id);
+        std::rotate(likes.begin(), likes.end() - 1, likes.end());
     }
     likes_.set(likes);
     app::playTapHaptic(*services_.store);
