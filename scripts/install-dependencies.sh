@@ -9,6 +9,7 @@ packages=(
     libdeflate-dev libpng-dev zlib1g-dev libcairo2-dev
     xvfb xauth xclip dbus-daemon fonts-wqy-microhei desktop-file-utils appstream
     clang libclang-rt-14-dev
+    python3
 )
 
 missing=()

@@ -59,28 +59,4 @@ ShufflehueListScene::ShufflehueListScene(QWidget *parent)
 {
 }
 
-SettingsScene::SettingsScene(QWidget *parent)
-    : PlaceholderScene({"hb::app::SettingsScene", QT_TRANSLATE_NOOP("hb::app::SettingsScene", "Settings")}, parent)
-{
-}
-
-ChangeLanguageScene::ChangeLanguageScene(QWidget *parent)
-    : PlaceholderScene({"hb::app::ChangeLanguageScene", QT_TRANSLATE_NOOP("hb::app::ChangeLanguageScene", "Language")},
-                       parent)
-{
-}
-
-ChangeColorSchemeScene::ChangeColorSchemeScene(QWidget *parent)
-    : PlaceholderScene(
-          {"hb::app::ChangeColorSchemeScene", QT_TRANSLATE_NOOP("hb::app::ChangeColorSchemeScene", "Appearance")},
-          parent)
-{
-}
-
-OpenSourceScene::OpenSourceScene(QWidget *parent)
-    : PlaceholderScene({"hb::app::OpenSourceScene", QT_TRANSLATE_NOOP("hb::app::OpenSourceScene", "Open Source")},
-                       parent)
-{
-}
-
 }  // namespace hb::app

@@ -41,28 +41,4 @@ public:
     explicit ShufflehueListScene(QWidget *parent = nullptr);
 };
 
-class SettingsScene : public PlaceholderScene {
-    Q_OBJECT
-public:
-    explicit SettingsScene(QWidget *parent = nullptr);
-};
-
-class ChangeLanguageScene : public PlaceholderScene {
-    Q_OBJECT
-public:
-    explicit ChangeLanguageScene(QWidget *parent = nullptr);
-};
-
-class ChangeColorSchemeScene : public PlaceholderScene {
-    Q_OBJECT
-public:
-    explicit ChangeColorSchemeScene(QWidget *parent = nullptr);
-};
-
-class OpenSourceScene : public PlaceholderScene {
-    Q_OBJECT
-public:
-    explicit OpenSourceScene(QWidget *parent = nullptr);
-};
-
 }  // namespace hb::app
