@@ -209,20 +209,34 @@ TEST_F(GradientViewsTest, RenderLayerOfEveryUIGradientsEntry)
 
 TEST_F(GradientViewsTest, EveryUIGradientsEntryOnScreenMatchesItsRenderLayer)
 {
-    // The shuffle view starts on a random entry and keeps the longer colour count of the two; a
-    // filter keeps that first draw to two colours, which every entry's own list pairs with exactly.
-    Shufflehue::addFilter([](UIGradient g) { return g.data().colors.size() == 2; });
-    for (const UIGradient entry : UIGradient::allCases()) {
-        SCOPED_TRACE(::testing::Message() << "raw value " << entry.rawValue());
-        RGradientView wrapper(entry);
-        wrapper.resize(30, 44);
-        const QImage painted = paint(wrapper, 1.0);
-        const std::shared_ptr<GradientLayer> expectedLayer = renderLayer(entry);
-        expectedLayer->setFrame({{0, 0}, {30, 44}});
-        const ExactImage expected = render::testing::evaluate(*expectedLayer, 1.0, transparent(30, 44));
-        EXPECT_LE(worstDeviation(painted.constBits(), static_cast<std::size_t>(painted.bytesPerLine()), expected), 1.0);
+    // The shuffle view starts on a random entry whose colour count the bound entry's list is
+    // stretched to: once with first draws of two colours, and once of four or more, where a list
+    // of three or four colours cannot be stretched without bending.
+    struct Draws {
+        const char* name;
+        UIGradientFilter::Execution filter;
+    };
+    const Draws draws[] = {
+        {"first draws of two colours", [](UIGradient g) { return g.data().colors.size() == 2; }},
+        {"first draws of four colours or more", [](UIGradient g) { return g.data().colors.size() >= 4; }},
+    };
+    for (const Draws& kind : draws) {
+        SCOPED_TRACE(kind.name);
+        struct Registered {
+            explicit Registered(UIGradientFilter::Execution filter) { Shufflehue::addFilter(std::move(filter)); }
+            ~Registered() { Shufflehue::removeFilter(*Shufflehue::filters().back()); }
+        } registered(kind.filter);
+        for (const UIGradient entry : UIGradient::allCases()) {
+            SCOPED_TRACE(::testing::Message() << "raw value " << entry.rawValue());
+            RGradientView wrapper(entry);
+            wrapper.resize(30, 44);
+            const QImage painted = paint(wrapper, 1.0);
+            const std::shared_ptr<GradientLayer> expectedLayer = renderLayer(entry);
+            expectedLayer->setFrame({{0, 0}, {30, 44}});
+            const ExactImage expected = render::testing::evaluate(*expectedLayer, 1.0, transparent(30, 44));
+            EXPECT_LE(worstDeviation(painted.constBits(), static_cast<std::size_t>(painted.bytesPerLine()), expected), 1.0);
+        }
     }
-    Shufflehue::removeFilter(*Shufflehue::filters().back());
 }
 
 TEST_F(GradientViewsTest, RGradientViewDrawsOnceThenShowsTheBoundEntry)
