@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xclip dbus-daemon fonts-wqy-microhei desktop-file-utils appstream
     clang libclang-rt-14-dev
     python3
+    xdotool imagemagick
 )
 
 missing=()

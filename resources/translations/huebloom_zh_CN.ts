@@ -37,48 +37,6 @@
     </message>
 </context>
 <context>
-    <name>hb::browser::ReportedError</name>
-    <message>
-        <source>The operation couldn’t be completed. (%1 error %2.)</source>
-        <translation>未能完成该操作。（%1 错误 %2。）</translation>
-    </message>
-</context>
-<context>
-    <name>hb::application::AppSettingsPage</name>
-    <message>
-        <source>%1 Settings</source>
-        <translation>%1 设置</translation>
-    </message>
-    <message>
-        <source>Photo Library Access</source>
-        <translation>照片图库访问权限</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>无</translation>
-    </message>
-    <message>
-        <source>Limited Access</source>
-        <translation>有限访问</translation>
-    </message>
-    <message>
-        <source>Full Access</source>
-        <translation>完全访问</translation>
-    </message>
-    <message>
-        <source>The app has not asked for access yet.</source>
-        <translation>此应用尚未请求访问权限。</translation>
-    </message>
-    <message>
-        <source>Access to the photo library is restricted on this device.</source>
-        <translation>此设备限制了对照片图库的访问。</translation>
-    </message>
-    <message>
-        <source>Pictures are saved in the folder “%1”.</source>
-        <translation>图片保存在文件夹“%1”中。</translation>
-    </message>
-</context>
-<context>
     <name>hb::browser::GradientCardView</name>
     <message>
         <source>No. %lld  </source>
@@ -107,6 +65,43 @@
     <message>
         <source>Save image</source>
         <translation>保存图片</translation>
+    </message>
+</context>
+<context>
+    <name>hb::browser::GradientTypeView</name>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+</context>
+<context>
+    <name>hb::browser::MenuView</name>
+    <message>
+        <source>Item size: %1</source>
+        <translation>尺寸：%1</translation>
+    </message>
+    <message>
+        <source>Only show likes</source>
+        <translation>只显示喜欢</translation>
+    </message>
+    <message>
+        <source>Item size</source>
+        <translation>尺寸</translation>
+    </message>
+</context>
+<context>
+    <name>hb::browser::NaviView</name>
+    <message>
+        <source>Huebloom</source>
+        <translation>Huebloom</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Settings (Ctrl+,)</source>
+        <translation>设置 (Ctrl+,)</translation>
     </message>
 </context>
 <context>

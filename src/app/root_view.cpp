@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "app/placeholder_scenes.h"
+#include "browser/catalog_screens/list_scenes.h"
 #include "settings/choice_scenes.h"
 #include "settings/open_source_scene.h"
 #include "settings/settings_scene.h"
@@ -32,8 +32,10 @@ private:
     static std::vector<router::Route> routes(AppContext &context)
     {
         return {
-            {QStringLiteral("webgradients"), [] { return new GradientListScene; }},
-            {QStringLiteral("uigradients"), [] { return new ShufflehueListScene; }},
+            {QStringLiteral("webgradients"),
+             [&context] { return new browser::GradientListScene({context.store, context.navigator}); }},
+            {QStringLiteral("uigradients"),
+             [&context] { return new browser::ShufflehueListScene({context.store, context.navigator}); }},
             {QStringLiteral("settings/*"), [&context] { return new SettingsRoutes(context); }},
             // "/" at start-up and any unknown path: on to the stored catalog, replacing the entry so
             // that going back never returns here. The binding is read when the redirect is built.

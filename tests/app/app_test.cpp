@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/placeholder_scenes.h"
 #include "app/root_view.h"
 #include "settings/choice_scenes.h"
 #include "settings/inline_picker.h"
@@ -83,7 +82,7 @@ TEST_F(AppTest, FirstLaunchOnAnEmptyStore)
     EXPECT_EQ(harness.console.lines(), QStringList{QStringLiteral("Current path: /webgradients")});
     EXPECT_EQ(app->navigator().history(), QStringList{QStringLiteral("/webgradients")})
         << "the redirect replaced \"/\"";
-    EXPECT_EQ(shownSceneName(), "hb::app::GradientListScene");
+    EXPECT_EQ(shownSceneName(), "hb::browser::GradientListScene");
 
     EXPECT_EQ(harness.store->keys(), QStringList{settings::hasHapticFeedback.key});
     EXPECT_EQ(harness.store->boolValue(settings::hasHapticFeedback.key), true);
@@ -110,7 +109,7 @@ TEST_F(AppTest, StartsAtTheStoredCatalogAndKeepsAStoredHapticSetting)
     harness.store->setBool(settings::hasHapticFeedback.key, false);
     launch();
     EXPECT_EQ(harness.console.lines(), QStringList{QStringLiteral("Current path: /uigradients")});
-    EXPECT_EQ(shownSceneName(), "hb::app::ShufflehueListScene");
+    EXPECT_EQ(shownSceneName(), "hb::browser::ShufflehueListScene");
     EXPECT_EQ(harness.store->boolValue(settings::hasHapticFeedback.key), false) << "written only when absent";
 }
 
@@ -130,8 +129,8 @@ TEST_F(AppTest, RouteTable)
         const char *finalPath;
     };
     const std::vector<Case> cases = {
-        {"/webgradients", "webgradients", "hb::app::GradientListScene", "/webgradients"},
-        {"/uigradients", "webgradients", "hb::app::ShufflehueListScene", "/uigradients"},
+        {"/webgradients", "webgradients", "hb::browser::GradientListScene", "/webgradients"},
+        {"/uigradients", "webgradients", "hb::browser::ShufflehueListScene", "/uigradients"},
         {"/settings/index", "webgradients", "hb::settings::SettingsScene", "/settings/index"},
         {"/settings/changeLanguage", "webgradients", "hb::settings::ChangeLanguageScene", "/settings/changeLanguage"},
         {"/settings/changeAppearance", "webgradients", "hb::settings::ChangeColorSchemeScene",
@@ -141,11 +140,11 @@ TEST_F(AppTest, RouteTable)
         {"/settings/elsewhere", "webgradients", "hb::settings::SettingsScene", "/settings/elsewhere"},
         {"/settings/openSource/more", "webgradients", "hb::settings::SettingsScene", "/settings/openSource/more"},
         // One more component below a catalog, or an unknown first component: the stored catalog.
-        {"/webgradients/5", "webgradients", "hb::app::GradientListScene", "/webgradients"},
-        {"/uigradients/5", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
-        {"/nowhere", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
-        {"/settingsx", "webgradients", "hb::app::GradientListScene", "/webgradients"},
-        {"/", "uigradients", "hb::app::ShufflehueListScene", "/uigradients"},
+        {"/webgradients/5", "webgradients", "hb::browser::GradientListScene", "/webgradients"},
+        {"/uigradients/5", "uigradients", "hb::browser::ShufflehueListScene", "/uigradients"},
+        {"/nowhere", "uigradients", "hb::browser::ShufflehueListScene", "/uigradients"},
+        {"/settingsx", "webgradients", "hb::browser::GradientListScene", "/webgradients"},
+        {"/", "uigradients", "hb::browser::ShufflehueListScene", "/uigradients"},
     };
     launch();
     for (const Case &row : cases) {

@@ -190,8 +190,15 @@ void LazyGrid::showEvent(QShowEvent *event)
     relayout();
 }
 
-void LazyGrid::scrollContentsBy(int /*dx*/, int /*dy*/)
+void LazyGrid::scrollContentsBy(int /*dx*/, int dy)
 {
+    // Scrolling the viewport moves the pixels already drawn and repaints only the strip that comes
+    // into view (and the inset), where moving the content widget alone would repaint the whole
+    // view: the inset overlaps the content, which rules out Qt's accelerated move.
+    viewport()->scroll(0, dy);
+    if (m_topInset != nullptr) {
+        m_topInset->move(0, 0);
+    }
     m_content->move(0, -scrollPosition());
     updateBuiltCells();
     emit cellFramesChanged();

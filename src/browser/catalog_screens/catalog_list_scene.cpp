@@ -1,0 +1,165 @@
+#include "browser/catalog_screens/catalog_list_scene.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "browser/menu/menu_metrics.h"
+#include "browser/menu/menu_view.h"
+#include "browser/menu/navi_view.h"
+#include "stored_settings/app_constants.h"
+#include "stored_settings/stored_settings.h"
+#include "platform/lazy_grid/lazy_grid.h"
+#include "platform/motion/animation.h"
+#include "platform/motion/fading_bar.h"
+#include "platform/motion/opacity_animator.h"
+#include "platform/scroll_state/scroll_state_monitor.h"
+
+namespace hb::browser {
+
+namespace {
+
+// The spring of opening and closing the preview.
+motion::Animation previewSpring() { return motion::Animation::spring(0.5, 1.0, 0.0); }
+
+// A stored width outside what any screen can show (a hand-edited store) still lays out: one point
+// at least, and never wider than a column any display could hold.
+constexpr double widestItem = 16384.0;
+
+int columnWidthFor(double itemWidth)
+{
+    if (!std::isfinite(itemWidth)) {
+        return static_cast<int>(MenuView::maximumItemWidth);
+    }
+    return static_cast<int>(std::lround(std::clamp(itemWidth, 1.0, widestItem)));
+}
+
+}  // namespace
+
+CatalogListScene::CatalogListScene(SceneEnvironment environment, defaults::AppStorage<app::LikesList> likes,
+                                   QWidget *parent)
+    : QWidget(parent), m_environment(environment), m_itemWidth(app::settings::itemWidth.bind(environment.store)),
+      m_onlyShowLikes(app::settings::onlyShowLikes.bind(environment.store)), m_likes(std::move(likes)),
+      m_grid(new lazy_grid::LazyGrid(this)), m_naviView(new NaviView(environment.store, environment.navigator)),
+      m_topBar(new motion::FadingBar(m_naviView)), m_menuView(new MenuView(environment.store, environment.navigator)),
+      m_scrollState(new scroll_state::ScrollStateMonitor(environment.timeline, this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+
+    // The menu scrolls away with the grid, each with the default padding around it.
+    auto *header = new QWidget;
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(defaultPadding, defaultPadding, defaultPadding, defaultPadding);
+    headerLayout->addWidget(m_menuView);
+    m_grid->setHeader(header);
+    m_grid->setTopInset(m_topBar);
+    m_grid->setGridMargins(QMargins(defaultPadding, defaultPadding, defaultPadding, defaultPadding));
+    m_grid->setSpacing(static_cast<int>(app::standardSpacing));
+    m_grid->setItemWidth(columnWidthFor(m_itemWidth.value()));
+
+    connect(m_scrollState, &scroll_state::ScrollStateMonitor::scrollingChanged, m_topBar,
+            [this](bool scrolling) { m_topBar->setFaded(scrolling, motion::Animation()); });
+
+    m_itemWidth.onChange(this, [this](const double &width) { applyItemWidth(width); });
+    m_onlyShowLikes.onChange(this, [this](const bool &) { refreshEntries(); });
+    m_likes.onChange(this, [this](const app::LikesList &) { refreshEntries(); });
+}
+
+CatalogListScene::~CatalogListScene() = default;
+
+void CatalogListScene::start()
+{
+    m_grid->setCellFactory([this](int index) { return makeCell(m_grid->items().at(index)); });
+    refreshEntries();
+}
+
+bool CatalogListScene::isScrolling() const { return m_scrollState->isScrolling(); }
+
+QList<std::int64_t> CatalogListScene::shownRawValues() const { return m_grid->items(); }
+
+void CatalogListScene::refreshEntries()
+{
+    m_grid->setItems(shownEntries(m_onlyShowLikes.value(), m_likes.value()));
+}
+
+void CatalogListScene::applyItemWidth(double itemWidth) { m_grid->setItemWidth(columnWidthFor(itemWidth)); }
+
+void CatalogListScene::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_scrollStateStarted) {
+        m_scrollStateStarted = true;
+        // The monitor listens from the first turn of the event loop after the page came on
+        // screen: the page's own first layouts are not movement. Its first two reports are
+        // still set aside, as the monitor always does.
+        QTimer::singleShot(0, this, &CatalogListScene::startScrollState);
+    }
+}
+
+void CatalogListScene::startScrollState()
+{
+    connect(m_grid, &lazy_grid::LazyGrid::cellFramesChanged, m_scrollState,
+            &scroll_state::ScrollStateMonitor::report);
+}
+
+void CatalogListScene::openPreview(std::int64_t rawValue)
+{
+    if (m_preview != nullptr && m_previewRawValue == rawValue) {
+        return;
+    }
+    if (m_preview != nullptr) {
+        motion::removeWithFade(m_preview, previewSpring());
+    }
+    m_previewRawValue = rawValue;
+    QWidget *preview = makePreview(rawValue);
+    preview->setParent(this);
+    preview->setGeometry(rect());
+    preview->installEventFilter(this);
+    // Clicks land on the preview itself, whatever it draws with.
+    for (QWidget *child : preview->findChildren<QWidget *>()) {
+        child->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    preview->raise();
+    m_preview = preview;
+    motion::insertWithFade(preview, previewSpring());
+}
+
+void CatalogListScene::closePreview()
+{
+    if (m_preview == nullptr) {
+        return;
+    }
+    m_previewRawValue.reset();
+    QWidget *preview = m_preview;
+    m_preview = nullptr;
+    preview->removeEventFilter(this);
+    motion::removeWithFade(preview, previewSpring());
+}
+
+bool CatalogListScene::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_preview && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        closePreview();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CatalogListScene::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The open preview, and one still fading out, cover the whole page.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child != m_grid) {
+            child->setGeometry(rect());
+        }
+    }
+}
+
+}  // namespace hb::browser

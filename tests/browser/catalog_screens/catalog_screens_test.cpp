@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <memory>
+
+#include "browser/catalog_screens/list_scenes.h"
+#include "browser/menu/menu_view.h"
+#include "browser/menu/navi_view.h"
+#include "stored_settings/stored_settings.h"
+#include "platform/defaults/user_defaults.h"
+#include "platform/lazy_grid/lazy_grid.h"
+#include "platform/motion/fading_bar.h"
+#include "platform/motion/opacity_animator.h"
+#include "platform/router/navigator.h"
+#include "platform/scroll_state/scroll_state_monitor.h"
+#include "platform/theme/palette.h"
+#include "platform/view/view.h"
+#include "platform/widgets/step_slider.h"
+#include "qt_test_support.h"
+
+namespace {
+
+namespace settings = hb::app::settings;
+using hb::browser::GradientListScene;
+using hb::browser::ShufflehueListScene;
+using namespace std::chrono_literals;
+
+QList<std::int64_t> ids(std::initializer_list<std::int64_t> values) { return QList<std::int64_t>(values); }
+
+class CatalogScreensTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hb::testing::application();
+        hb::theme::applyColorScheme(hb::theme::ColorScheme::light);
+        ASSERT_TRUE(folder.isValid());
+        store = std::make_unique<hb::defaults::UserDefaults>(folder.filePath(QStringLiteral("preferences.json")));
+    }
+
+    hb::browser::SceneEnvironment environment() { return {*store, navigator, timeline}; }
+
+    template <typename Scene>
+    std::unique_ptr<Scene> show(QSize size = QSize(1280, 800))
+    {
+        auto scene = std::make_unique<Scene>(environment());
+        scene->resize(size);
+        scene->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(scene.get()));
+        QCoreApplication::processEvents();
+        return scene;
+    }
+
+    void setLikes(const hb::app::Setting<hb::app::LikesList> &key, hb::app::LikesList likes)
+    {
+        key.bind(*store).set(likes);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<hb::defaults::UserDefaults> store;
+    hb::router::Navigator navigator{QStringLiteral("/webgradients")};
+    hb::scroll_state::ManualTimeline timeline;
+};
+
+// Each screen reads its own likes list; the filter shows likes in catalog order, once each, and
+// an unlike with the filter on takes the card away at once.
+TEST_F(CatalogScreensTest, LikesFilterPerCatalog)
+{
+    setLikes(settings::webgradientsLikes, {180, 0, 3, 3, 181});
+    setLikes(settings::uigradientsLikes, {382, 5, 0});
+    auto web = show<GradientListScene>();
+    auto ui = show<ShufflehueListScene>();
+    EXPECT_EQ(web->shownRawValues().size(), 180);
+    EXPECT_EQ(ui->shownRawValues().size(), 382);
+
+    settings::onlyShowLikes.bind(*store).set(true);
+    EXPECT_EQ(web->shownRawValues(), ids({3, 180}));
+    EXPECT_EQ(ui->shownRawValues(), ids({0, 5}));
+
+    QCoreApplication::processEvents();
+    ASSERT_NE(web->grid().cellAt(1), nullptr);
+    QPointer<QWidget> card = web->grid().cellAt(1);
+    setLikes(settings::webgradientsLikes, {3});
+    EXPECT_EQ(web->shownRawValues(), ids({3}));
+    EXPECT_TRUE(card == nullptr || card->isHidden()) << "the unliked card leaves at once";
+    EXPECT_EQ(ui->shownRawValues(), ids({0, 5})) << "the other catalog's list is apart";
+}
+
+// With the filter on and nothing liked the grid is empty, but the top bar and the menu stay, so
+// the filter can be turned off again from the menu.
+TEST_F(CatalogScreensTest, NoLikesKeepsTheMenu)
+{
+    settings::onlyShowLikes.bind(*store).set(true);
+    auto scene = show<ShufflehueListScene>();
+    EXPECT_TRUE(scene->shownRawValues().isEmpty());
+    EXPECT_EQ(scene->grid().builtCellCount(), 0);
+    EXPECT_TRUE(scene->naviView().isVisible());
+    ASSERT_TRUE(scene->menuView().isVisible());
+
+    QAbstractButton &likes = scene->menuView().likesSwitch();
+    ASSERT_TRUE(likes.isChecked());
+    likes.click();
+    EXPECT_EQ(scene->shownRawValues().size(), 382);
+}
+
+// The slider sets the column width as it moves: at 200 as many columns as fit, at 600 a window
+// narrower than two columns shows one. Only rows near the view are built.
+TEST_F(CatalogScreensTest, ItemWidthLaysOutTheGrid)
+{
+    auto scene = show<ShufflehueListScene>(QSize(1000, 700));
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    EXPECT_EQ(grid.itemWidth(), 600) << "the default";
+    EXPECT_EQ(grid.columnGeometry().columns, 1);
+
+    hb::widgets::StepSlider &slider = scene->menuView().sizeSlider();
+    slider.setFocus();
+    QTest::keyClick(&slider, Qt::Key_Home);
+    EXPECT_EQ(grid.itemWidth(), 200);
+    const int available = grid.viewport()->width() - 32;
+    EXPECT_EQ(grid.columnGeometry().columns, (available + 12) / 212);
+    EXPECT_LT(grid.builtCellCount(), 100) << "cells are built for rows near the view only";
+
+    scene->resize(1300, 700);
+    QTest::keyClick(&slider, Qt::Key_End);
+    EXPECT_EQ(grid.itemWidth(), 600);
+    EXPECT_EQ(grid.columnGeometry().columns, 2);
+}
+
+// The preview covers the whole page, top bar included, until a click closes it; the page under it
+// has not moved.
+TEST_F(CatalogScreensTest, PreviewOpensAndClosesWithAClick)
+{
+    auto scene = show<GradientListScene>();
+    scene->grid().setScrollPosition(1500);
+    const int position = scene->grid().scrollPosition();
+    ASSERT_GT(position, 0);
+
+    scene->openPreview(hb::Gradients::deepBlue);
+    ASSERT_NE(scene->preview(), nullptr);
+    EXPECT_EQ(scene->previewGradient(), hb::Gradients(hb::Gradients::deepBlue));
+    QWidget *preview = scene->preview();
+    EXPECT_EQ(preview->geometry(), scene->rect());
+    const QPoint overTheBar = scene->naviView().mapTo(scene.get(), scene->naviView().rect().center());
+    EXPECT_EQ(scene->childAt(overTheBar), preview) << "the preview lies over the top bar";
+
+    QPointer<QWidget> closing = preview;
+    QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    EXPECT_EQ(scene->previewGradient(), std::nullopt);
+    EXPECT_EQ(scene->preview(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&closing] { return closing == nullptr; }, 10000)) << "gone once faded out";
+    EXPECT_EQ(scene->grid().scrollPosition(), position);
+}
+
+// A click on a card's gradient square opens that entry.
+TEST_F(CatalogScreensTest, CardSquareOpensThePreview)
+{
+    auto scene = show<ShufflehueListScene>();
+    QWidget *card = scene->grid().cellAt(2);
+    ASSERT_NE(card, nullptr);
+    auto *square = card->findChild<hb::view::View *>();
+    ASSERT_NE(square, nullptr);
+    QTest::mouseClick(square, Qt::LeftButton, Qt::NoModifier, square->rect().center());
+    EXPECT_EQ(scene->previewGradient(), hb::UIGradient::fromRawValue(2));
+}
+
+// The bar fades while the content moves and comes back 0.1 to 0.15 s after the last report.
+TEST_F(CatalogScreensTest, TopBarFadesWhileScrolling)
+{
+    auto scene = show<ShufflehueListScene>();
+    hb::motion::FadingBar &bar = scene->topBar();
+    // The monitor listens from the event loop's next turn after the page appeared.
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(bar.isFaded()) << "the first layout is no movement";
+
+    QScrollBar *scroll = scene->grid().verticalScrollBar();
+    for (int step = 1; step <= 4; ++step) {
+        timeline.advance(20ms);
+        scroll->setValue(step * 40);
+    }
+    EXPECT_TRUE(scene->isScrolling());
+    EXPECT_TRUE(bar.isFaded());
+    EXPECT_EQ(bar.animator().targetOpacity(), 0.0);
+
+    timeline.advance(100ms);
+    EXPECT_TRUE(bar.isFaded()) << "still moving 0.1 s after the last report";
+    timeline.advance(50ms);
+    EXPECT_FALSE(scene->isScrolling());
+    EXPECT_FALSE(bar.isFaded());
+    EXPECT_EQ(bar.animator().targetOpacity(), 1.0);
+}
+
+}  // namespace
