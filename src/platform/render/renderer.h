@@ -53,7 +53,7 @@ std::optional<PixelSize> pixelSizeFor(graphics::Size size, double scale);
 // Draws the layer tree `root` into `target`, one device pixel being 1 / scale points, and writes
 // every pixel of the target.
 //
-// The rules (tests/platform/render/reference.cpp evaluates them plainly, pixel by pixel):
+// The rules (tests/support/render_reference/reference.cpp evaluates them plainly, pixel by pixel):
 // - The root is drawn in its own coordinate space: its bounds rectangle is where it appears (for a
 //   root with bounds (0, 0, w, h), the whole image). A sublayer appears at its frame in its parent's
 //   coordinate space; its content fills its bounds. Sublayers are not clipped to their parent.

@@ -3,7 +3,7 @@
 
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
-#include "reference.h"
+#include "render_reference/reference.h"
 
 #include <gtest/gtest.h>
 
