@@ -44,9 +44,12 @@ ChangeLanguageScene::ChangeLanguageScene(router::Navigator &navigator, defaults:
                   {
                       {"hb::settings::ChangeLanguageScene",
                        QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "Follow system")},
-                      {"hb::settings::ChangeLanguageScene", QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "English")},
-                      // The language's own name, a key like every other text: a table may still translate it.
-                      {"hb::settings::ChangeLanguageScene", QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "简体中文")},
+                      {"hb::settings::ChangeLanguageScene",
+                       QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "English")},
+                      // The language's own name, a key like every other text: a table may still
+                      // translate it.
+                      {"hb::settings::ChangeLanguageScene",
+                       QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "简体中文")},
                   },
                   navigator, store, parent),
       m_selectedLocale(app::settings::selectedLocale.bind(store))

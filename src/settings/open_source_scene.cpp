@@ -198,7 +198,7 @@ void OpenSourceScene::showEvent(QShowEvent *event)
     QMetaObject::invokeMethod(
         this,
         [this] {
-            const QWidget *focused = QApplication::focusWidget();
+            const QWidget *focused = window()->focusWidget();  // the window's, also while it is not active
             if (isVisible() && (focused == nullptr || !focused->isVisible())) {
                 m_scrollArea->setFocus(Qt::ActiveWindowFocusReason);
             }

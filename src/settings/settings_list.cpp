@@ -302,7 +302,7 @@ void SettingsList::focusFirstRowIfFocusIsLost()
     // A new page leaves the keyboard focus nowhere when the row that had it went with the old page;
     // the first row takes it so that the arrows work at once. The reason is not a keyboard one, so a
     // page opened with the mouse shows no focus ring.
-    const QWidget *focused = QApplication::focusWidget();
+    const QWidget *focused = window()->focusWidget();  // the window's, also while it is not active
     if (!isVisible() || (focused != nullptr && focused->isVisible())) {
         return;
     }

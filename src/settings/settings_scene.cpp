@@ -23,8 +23,9 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     : QWidget(parent), m_navigator(navigator), m_store(store), m_openURL(std::move(openURL)), m_info(std::move(info)),
       m_hasHapticFeedback(app::settings::hasHapticFeedback.bind(store))
 {
-    m_header = new SettingsHeader({"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Settings")},
-                                  navigator, store, this);
+    m_header = new SettingsHeader(
+        {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Settings")}, navigator,
+        store, this);
     m_list = new SettingsList(this);
 
     ListSection *about = m_list->addSection();
@@ -33,8 +34,6 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     versionLayout->setSpacing(static_cast<int>(app::standardSpacing));
     m_versionTitle = new QLabel(versionRow);
     m_version = new QLabel(versionRow);
-    // The version can be copied out, as people paste it into bug reports.
-    m_version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     versionLayout->addWidget(m_versionTitle, 0, Qt::AlignVCenter);
     versionLayout->addStretch(1);
     versionLayout->addWidget(m_version, 0, Qt::AlignVCenter);

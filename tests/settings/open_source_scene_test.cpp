@@ -38,6 +38,10 @@ protected:
             QString text;
             for (int line = 0; line < 120; ++line) {
                 text += QStringLiteral("Entry %1, line %2 of the licence text.\n").arg(index).arg(line);
+                // Wide letters wrap sooner than an average-width estimate expects.
+                if (line % 10 == 0) {
+                    text += QString(70, QLatin1Char('W')) + QLatin1Char('\n');
+                }
             }
             list.push_back({QStringLiteral("Library %1").arg(index), text, QStringLiteral("MIT"), QStringLiteral("1.0")});
         }
@@ -125,6 +129,34 @@ TEST_F(OpenSourceSceneTest, EveryVisitStartsAtTheTop)
         EXPECT_EQ(scene->scrollArea().verticalScrollBar()->value(), 0);
         scrollTo(*scene, 2000);
     }
+}
+
+// Sections above the visible area are built with their real height as the user scrolls up to them;
+// what is on screen must move by exactly what the user scrolled, not jump by the difference from
+// the estimate.
+TEST_F(OpenSourceSceneTest, BuildingAboveKeepsWhatIsOnScreenInPlace)
+{
+    const auto scene = show(longList(40));
+    LicenseStack &stack = scene->stack();
+    QScrollBar &bar = *scene->scrollArea().verticalScrollBar();
+    scrollTo(*scene, bar.maximum() / 2);
+    std::size_t watched = 0;
+    while (watched < stack.sectionCount() && stack.sectionRect(watched).bottom() < bar.value()) {
+        ++watched;
+    }
+    ASSERT_LT(watched, stack.sectionCount());
+    ASSERT_TRUE(stack.isBuilt(watched));
+    const std::size_t builtBefore = stack.builtCount();
+    const int onScreen = stack.sectionRect(watched).top() - bar.value();
+    int scrolledUp = 0;
+    for (int step = 0; step < 60 && bar.value() > 0; ++step) {
+        const int before = bar.value();
+        scrollTo(*scene, before - 80);
+        // Building may move the scroll position by the height it corrected; the user moved 80.
+        scrolledUp += 80;
+        ASSERT_EQ(stack.sectionRect(watched).top() - bar.value(), onScreen + scrolledUp) << "step " << step;
+    }
+    EXPECT_GT(stack.builtCount(), builtBefore) << "scrolling up built sections above";
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ TEST(BundleVersion, VersionTextTable)
     }
     EXPECT_TRUE(hb::settings::shortVersionString().has_value()) << "the app's own bundle has a version";
     EXPECT_TRUE(hb::settings::bundleVersion().has_value());
+    // The review address names the id the launcher entry and the AppStream data are installed under.
+    EXPECT_EQ(hb::settings::mainBundleInfoValue(reviewKey).toString(),
+              QStringLiteral("appstream://org.huebloom.Huebloom"));
 }
 
 class SettingsSceneTest : public hb::testing::SettingsFixture {
