@@ -10,6 +10,7 @@ packages=(
     xvfb xauth xclip dbus-daemon fonts-wqy-microhei desktop-file-utils appstream
     clang libclang-rt-14-dev
     xdotool imagemagick
+    python3
 )
 
 missing=()

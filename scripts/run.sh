@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-dependencies.sh
-cmake --preset release
+# Configure once; after that the build step itself reconfigures when a CMake file changes.
+if [[ ! -f build/release/CMakeCache.txt || ! -f build/release/build.ninja ]]; then
+    cmake --preset release
+fi
 cmake --build --preset release
 exec build/release/src/app/huebloom "$@"

@@ -2,31 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
-    <name>hb::app::ChangeColorSchemeScene</name>
+    <name>hb::application::AppSettingsPage</name>
     <message>
-        <source>Appearance</source>
-        <translation>外观</translation>
+        <source>%1 Settings</source>
+        <translation>%1 设置</translation>
+    </message>
+    <message>
+        <source>Photo Library Access</source>
+        <translation>照片库访问权限</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Limited Access</source>
+        <translation>有限访问</translation>
+    </message>
+    <message>
+        <source>Full Access</source>
+        <translation>完全访问</translation>
+    </message>
+    <message>
+        <source>The app has not asked for access yet.</source>
+        <translation>应用尚未请求访问权限。</translation>
+    </message>
+    <message>
+        <source>Access to the photo library is restricted on this device.</source>
+        <translation>此设备限制了对照片库的访问。</translation>
+    </message>
+    <message>
+        <source>Pictures are saved in the folder “%1”.</source>
+        <translation>图片保存在文件夹“%1”中。</translation>
     </message>
 </context>
 <context>
-    <name>hb::app::ChangeLanguageScene</name>
+    <name>hb::browser::ReportedError</name>
     <message>
-        <source>Language</source>
-        <translation>语言</translation>
-    </message>
-</context>
-<context>
-    <name>hb::app::OpenSourceScene</name>
-    <message>
-        <source>Open Source</source>
-        <translation>开源许可</translation>
-    </message>
-</context>
-<context>
-    <name>hb::app::SettingsScene</name>
-    <message>
-        <source>Settings</source>
-        <translation>设置</translation>
+        <source>The operation couldn’t be completed. (%1 error %2.)</source>
+        <translation>未能完成该操作。（%1 错误 %2。）</translation>
     </message>
 </context>
 <context>
@@ -82,6 +96,105 @@
     <message>
         <source>Navigating...</source>
         <translation>正在跳转...</translation>
+    </message>
+</context>
+<context>
+    <name>hb::settings::ChangeColorSchemeScene</name>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Follow system</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+</context>
+<context>
+    <name>hb::settings::ChangeLanguageScene</name>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Follow system</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>简体中文</source>
+        <translation>简体中文</translation>
+    </message>
+</context>
+<context>
+    <name>hb::settings::OpenSourceScene</name>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Open Source</source>
+        <translation>开源许可</translation>
+    </message>
+    <message>
+        <source>: </source>
+        <translation>：</translation>
+    </message>
+</context>
+<context>
+    <name>hb::settings::PickerRow</name>
+    <message>
+        <source>Selected</source>
+        <translation>已选中</translation>
+    </message>
+</context>
+<context>
+    <name>hb::settings::SettingsScene</name>
+    <message>
+        <source>%1(%2)</source>
+        <translation>%1(%2)</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>Review on App Store</source>
+        <translation>在应用商店中评价</translation>
+    </message>
+    <message>
+        <source>Open Source</source>
+        <translation>开源许可</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>语言</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>外观</translation>
+    </message>
+    <message>
+        <source>Haptic Feedback</source>
+        <translation>触感反馈</translation>
+    </message>
+    <message>
+        <source>App Version</source>
+        <translation>应用版本</translation>
     </message>
 </context>
 </TS>

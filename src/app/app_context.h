@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/url_opener/url_opener.h"
+
 namespace hb::analytics {
 class Analytics;
 }
@@ -23,14 +25,15 @@ using LinePrinter = std::function<void(const QString &line)>;
 // Writes the line to standard output and flushes it at once, so it reaches a pipe straight away.
 void printToStandardOutput(const QString &line);
 
-// What every screen may reach: the one store, the one navigator, the analytics service and the
-// console. The app object owns the navigator; the process entry owns the rest. All outlive every
-// screen.
+// What every screen may reach: the one store, the one navigator, the analytics service, the console
+// and the desktop's opener of addresses. The app object owns the navigator; the process entry owns
+// the rest. All outlive every screen.
 struct AppContext {
     defaults::UserDefaults &store;
     router::Navigator &navigator;
     analytics::Analytics &analytics;
     LinePrinter printLine;
+    url_opener::OpenURLAction openURL;
 };
 
 }  // namespace hb::app

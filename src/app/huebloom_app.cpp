@@ -29,7 +29,7 @@ HuebloomApp::HuebloomApp(Platform platform)
       m_selectedLocale(settings::selectedLocale.bind(m_platform.store)),
       m_selectedTheme(settings::selectedTheme.bind(m_platform.store)),
       m_navigator(std::make_unique<router::Navigator>(QStringLiteral("/"))),
-      m_context{m_platform.store, *m_navigator, m_platform.analytics, m_platform.printLine}
+      m_context{m_platform.store, *m_navigator, m_platform.analytics, m_platform.printLine, m_platform.openURL}
 {
     storeHapticDefaultIfAbsent(m_platform.store);
 }

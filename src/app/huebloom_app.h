@@ -23,6 +23,7 @@ struct Platform {
     analytics::Analytics &analytics;
     LinePrinter printLine = printToStandardOutput;
     DeviceLocaleProvider deviceLocale = systemLocaleIdentifier;
+    url_opener::OpenURLAction openURL = url_opener::openWithDesktop;
 };
 
 // The app description, created once per process. It owns the navigator that every screen shares,

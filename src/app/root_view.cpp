@@ -5,8 +5,10 @@
 
 #include <chrono>
 
-#include "app/placeholder_scenes.h"
 #include "browser/catalog_screens/list_scenes.h"
+#include "settings/choice_scenes.h"
+#include "settings/open_source_scene.h"
+#include "settings/settings_scene.h"
 #include "stored_settings/stored_settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/dispatch/main_queue.h"
@@ -47,17 +49,28 @@ private:
     }
 };
 
+QWidget *makeSettingsScene(AppContext &context)
+{
+    return new hb::settings::SettingsScene(context.navigator, context.store, context.openURL);
+}
+
 }  // namespace
 
 SettingsRoutes::SettingsRoutes(AppContext &context, QWidget *parent)
     : router::RouteSwitch(context.navigator,
                           {
-                              {QStringLiteral("/settings/changeLanguage"), [] { return new ChangeLanguageScene; }},
+                              {QStringLiteral("/settings/changeLanguage"),
+                               [&context] {
+                                   return new hb::settings::ChangeLanguageScene(context.navigator, context.store);
+                               }},
                               {QStringLiteral("/settings/changeAppearance"),
-                               [] { return new ChangeColorSchemeScene; }},
-                              {QStringLiteral("/settings/openSource"), [] { return new OpenSourceScene; }},
-                              {QStringLiteral("/settings/index"), [] { return new SettingsScene; }},
-                              {QStringLiteral("*"), [] { return new SettingsScene; }},
+                               [&context] {
+                                   return new hb::settings::ChangeColorSchemeScene(context.navigator, context.store);
+                               }},
+                              {QStringLiteral("/settings/openSource"),
+                               [&context] { return new hb::settings::OpenSourceScene(context.navigator, context.store); }},
+                              {QStringLiteral("/settings/index"), [&context] { return makeSettingsScene(context); }},
+                              {QStringLiteral("*"), [&context] { return makeSettingsScene(context); }},
                           },
                           QStringLiteral("/settings"), parent)
 {

@@ -3,12 +3,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 
 #include "stored_settings/app_constants.h"
 #include "stored_settings/haptic_feedback.h"
 #include "platform/symbols/symbols.h"
-#include "platform/theme/palette.h"
 
 namespace hb::controls {
 
@@ -55,11 +53,7 @@ void CellButton::activate()
 
 void CellButton::paintEvent(QPaintEvent * /*event*/)
 {
-    if (!isDown()) {
-        return;
-    }
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Midlight));
+    // Nothing of its own: the list around the row draws any press or focus highlight.
 }
 
 void CellButton::changeEvent(QEvent *event)
@@ -81,8 +75,9 @@ void CellButton::retranslate()
 
 void CellButton::tintChevron()
 {
+    // The chevron takes the same colour as the title: whatever foreground the surroundings give.
     const int side = m_titleLabel->fontMetrics().height();
-    const QColor color = theme::platformColor(theme::PlatformColor::secondaryLabel, palette());
+    const QColor color = palette().color(QPalette::WindowText);
     m_chevron->setPixmap(symbols::symbolIcon(symbols::Symbol::chevronRight, color)
                              .pixmap(QSize(side, side), devicePixelRatioF()));
 }

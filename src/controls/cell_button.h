@@ -15,8 +15,9 @@ class UserDefaults;
 namespace hb::controls {
 
 // A list row that runs an action: its title, a flexible space and a trailing "chevron.right". A
-// tap runs the action and then plays the tap haptic. It has no look of its own beyond a press
-// highlight; the list around it gives it its place.
+// tap runs the action and then plays the tap haptic. It has no look of its own: title and chevron
+// take the foreground colour of the palette its surroundings give it, and the list around it draws
+// any press or focus highlight.
 class CellButton : public QAbstractButton {
     Q_OBJECT
 

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/placeholder_scenes.h"
 #include "app/root_view.h"
+#include "settings/choice_scenes.h"
+#include "settings/inline_picker.h"
+#include "settings/settings_header.h"
+#include "controls/cell_button.h"
+#include "settings/settings_scene.h"
 #include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "platform/router/navigator.h"
@@ -127,14 +131,14 @@ TEST_F(AppTest, RouteTable)
     const std::vector<Case> cases = {
         {"/webgradients", "webgradients", "hb::browser::GradientListScene", "/webgradients"},
         {"/uigradients", "webgradients", "hb::browser::ShufflehueListScene", "/uigradients"},
-        {"/settings/index", "webgradients", "hb::app::SettingsScene", "/settings/index"},
-        {"/settings/changeLanguage", "webgradients", "hb::app::ChangeLanguageScene", "/settings/changeLanguage"},
-        {"/settings/changeAppearance", "webgradients", "hb::app::ChangeColorSchemeScene",
+        {"/settings/index", "webgradients", "hb::settings::SettingsScene", "/settings/index"},
+        {"/settings/changeLanguage", "webgradients", "hb::settings::ChangeLanguageScene", "/settings/changeLanguage"},
+        {"/settings/changeAppearance", "webgradients", "hb::settings::ChangeColorSchemeScene",
          "/settings/changeAppearance"},
-        {"/settings/openSource", "webgradients", "hb::app::OpenSourceScene", "/settings/openSource"},
-        {"/settings", "webgradients", "hb::app::SettingsScene", "/settings"},
-        {"/settings/elsewhere", "webgradients", "hb::app::SettingsScene", "/settings/elsewhere"},
-        {"/settings/openSource/more", "webgradients", "hb::app::SettingsScene", "/settings/openSource/more"},
+        {"/settings/openSource", "webgradients", "hb::settings::OpenSourceScene", "/settings/openSource"},
+        {"/settings", "webgradients", "hb::settings::SettingsScene", "/settings"},
+        {"/settings/elsewhere", "webgradients", "hb::settings::SettingsScene", "/settings/elsewhere"},
+        {"/settings/openSource/more", "webgradients", "hb::settings::SettingsScene", "/settings/openSource/more"},
         // One more component below a catalog, or an unknown first component: the stored catalog.
         {"/webgradients/5", "webgradients", "hb::browser::GradientListScene", "/webgradients"},
         {"/uigradients/5", "uigradients", "hb::browser::ShufflehueListScene", "/uigradients"},
@@ -194,9 +198,9 @@ TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
     launch();
     navigate(QStringLiteral("/settings/index"));
     const QPointer<QWidget> scene = shownScene();
-    auto *settingsScene = qobject_cast<hb::app::PlaceholderScene *>(scene.data());
+    auto *settingsScene = qobject_cast<hb::settings::SettingsScene *>(scene.data());
     ASSERT_NE(settingsScene, nullptr);
-    EXPECT_EQ(settingsScene->titleText(), QStringLiteral("Settings"));
+    EXPECT_EQ(settingsScene->header().titleText(), QStringLiteral("Settings"));
 
     struct Case {
         LocaleConstants setting;
@@ -216,7 +220,7 @@ TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
         settings::selectedLocale.bind(*harness.store).set(row.setting);
         // Qt delivers the language change to widgets in the next turn of the loop, before painting.
         QCoreApplication::processEvents();
-        EXPECT_EQ(settingsScene->titleText().toStdString(), row.expectedTitle);
+        EXPECT_EQ(settingsScene->header().titleText().toStdString(), row.expectedTitle);
     }
     EXPECT_EQ(shownScene(), scene.data()) << "the same screen stays";
     EXPECT_EQ(app->navigator().currentPath(), QStringLiteral("/settings/index"));
@@ -248,6 +252,61 @@ TEST_F(AppTest, ColourSchemeFollowsTheSetting)
         EXPECT_EQ(hb::theme::schemeOf(QApplication::palette()), row.expected);
         EXPECT_EQ(hb::theme::schemeOf(shownScene()->palette()), row.expected);
     }
+}
+
+// The whole window follows a choice on the language and appearance pages at once, the page itself
+// included, without leaving it; Ctrl+B then returns to the settings page, already in the new
+// language.
+TEST_F(AppTest, ChoicesOnTheSettingsPagesApplyToTheWholeWindowAtOnce)
+{
+    launch();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    navigate(QStringLiteral("/settings/index"));
+    navigate(QStringLiteral("/settings/changeLanguage"));
+    auto *language = qobject_cast<hb::settings::ChangeLanguageScene *>(shownScene());
+    ASSERT_NE(language, nullptr);
+    QTest::mouseClick(language->picker().rows()[2], Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.store->textValue(settings::selectedLocale.key), QStringLiteral("zh_CN"));
+    EXPECT_EQ(shownScene(), language) << "the page stays";
+    EXPECT_EQ(language->header().titleText(), QStringLiteral("语言"));
+    QStringList labels;
+    for (const auto *row : language->picker().rows()) {
+        labels.append(row->labelText());
+    }
+    EXPECT_EQ(labels, (QStringList{"跟随系统", "English", "简体中文"}));
+
+    QTest::keyClick(window.get(), Qt::Key_B, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    auto *settingsPage = qobject_cast<hb::settings::SettingsScene *>(shownScene());
+    ASSERT_NE(settingsPage, nullptr);
+    EXPECT_EQ(settingsPage->header().titleText(), QStringLiteral("设置"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == &settingsPage->reviewRow(); }, 5000))
+        << "the row that had the focus went with the old page: the first row takes it";
+
+    QTest::mouseClick(&settingsPage->appearanceRow(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    auto *appearance = qobject_cast<hb::settings::ChangeColorSchemeScene *>(shownScene());
+    ASSERT_NE(appearance, nullptr);
+    EXPECT_EQ(appearance->header().titleText(), QStringLiteral("外观"));
+    appearance->picker().rows()[2]->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(appearance->picker().rows()[2], Qt::Key_Space);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(harness.store->textValue(settings::selectedTheme.key), QStringLiteral("dark"));
+    EXPECT_EQ(hb::theme::schemeOf(QApplication::palette()), hb::theme::ColorScheme::dark);
+    EXPECT_EQ(hb::theme::schemeOf(appearance->palette()), hb::theme::ColorScheme::dark);
+    EXPECT_EQ(shownScene(), appearance);
+
+    // Up to "Follow system" and Enter, by keyboard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(QApplication::focusWidget(), appearance->picker().rows()[0]);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(hb::theme::schemeOf(QApplication::palette()), hb::theme::ColorScheme::light) << "no portal: light";
+    settings::selectedLocale.bind(*harness.store).set(LocaleConstants::en);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(appearance->header().titleText(), QStringLiteral("Appearance"));
 }
 
 }  // namespace

@@ -4,9 +4,11 @@
 #include <QJsonObject>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "app/huebloom_app.h"
 #include "app/main_window.h"
@@ -46,6 +48,8 @@ struct AppHarness {
     std::unique_ptr<analytics::Analytics> analytics;
     CapturedLines console;
     QString deviceLocale = QStringLiteral("en_US");
+    // Addresses the app handed to the desktop; nothing is opened for real.
+    std::vector<QUrl> openedURLs;
 
     AppHarness()
         : store(std::make_unique<defaults::UserDefaults>(folder.filePath(QStringLiteral("config/preferences.json")))),
@@ -56,7 +60,11 @@ struct AppHarness {
     app::Platform platform()
     {
         return app::Platform{*store, *analytics, [this](const QString &line) { console.add(line); },
-                             [this] { return deviceLocale; }};
+                             [this] { return deviceLocale; },
+                             [this](const QUrl &url) {
+                                 openedURLs.push_back(url);
+                                 return true;
+                             }};
     }
 
     // Every event logged so far, oldest first.

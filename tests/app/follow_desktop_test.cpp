@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "settings/choice_scenes.h"
+#include "platform/router/navigator.h"
+#include "settings/inline_picker.h"
 #include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "fake_desktop_portal.h"
@@ -36,6 +39,13 @@ TEST(FollowDesktop, WindowFollowsTheDesktopOnlyWhileTheSettingSaysSo)
     auto scheme = [] { return hb::theme::schemeOf(QApplication::palette()); };
     EXPECT_EQ(scheme(), ColorScheme::dark) << "an empty store follows the desktop, which prefers dark";
 
+    // The appearance page sets the scheme as a person would: its rows, by mouse.
+    app.navigator().navigate(QStringLiteral("/settings/changeAppearance"));
+    QCoreApplication::processEvents();
+    const auto pages = window->findChildren<hb::settings::ChangeColorSchemeScene *>();
+    ASSERT_EQ(pages.size(), 1);
+    hb::settings::ChangeColorSchemeScene &page = *pages.front();
+
     enum class Step { desktopLight, desktopDark, settingLight, settingSystem };
     struct Case {
         Step step;
@@ -63,10 +73,12 @@ TEST(FollowDesktop, WindowFollowsTheDesktopOnlyWhileTheSettingSaysSo)
             QTest::qWait(100);
             break;
         case Step::settingLight:
-            hb::app::settings::selectedTheme.bind(*harness.store).set(Theme::light);
+            QTest::mouseClick(page.picker().rows()[1], Qt::LeftButton);
+            EXPECT_EQ(hb::app::settings::selectedTheme.bind(*harness.store).value(), Theme::light);
             break;
         case Step::settingSystem:
-            hb::app::settings::selectedTheme.bind(*harness.store).set(Theme::system);
+            QTest::mouseClick(page.picker().rows()[0], Qt::LeftButton);
+            EXPECT_EQ(hb::app::settings::selectedTheme.bind(*harness.store).value(), Theme::system);
             break;
         }
         QCoreApplication::processEvents();

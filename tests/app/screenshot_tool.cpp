@@ -69,9 +69,9 @@ int main(int argc, char *argv[])
             header->addWidget(new hb::controls::BackButton(app.navigator(), store));
             header->addStretch(1);
             column->addLayout(header);
-            for (const auto &title : {hb::i18n::LocalizedText{"hb::app::ChangeLanguageScene", "Language"},
-                                      hb::i18n::LocalizedText{"hb::app::ChangeColorSchemeScene", "Appearance"},
-                                      hb::i18n::LocalizedText{"hb::app::OpenSourceScene", "Open Source"}}) {
+            for (const auto &title : {hb::i18n::LocalizedText{"hb::settings::ChangeLanguageScene", "Language"},
+                                      hb::i18n::LocalizedText{"hb::settings::ChangeColorSchemeScene", "Appearance"},
+                                      hb::i18n::LocalizedText{"hb::settings::OpenSourceScene", "Open Source"}}) {
                 column->addWidget(new hb::controls::CellButton(title, [] {}, store));
             }
             column->addStretch(1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -206,6 +207,53 @@ TEST_F(ControlsTest, CellButtonTitleFollowsTheLanguage)
     translations.apply(QStringLiteral("en"));
     QCoreApplication::processEvents();
     EXPECT_EQ(cell.titleText(), QStringLiteral("Navigating..."));
+}
+
+// The row has no look of its own: under a parent whose foreground is some colour, title and chevron
+// take that colour, the row's background stays the parent's, and holding it down paints nothing.
+TEST_F(ControlsTest, CellButtonTakesItsColoursFromItsSurroundings)
+{
+    for (const QColor &foreground : {QColor(200, 30, 30), QColor(20, 160, 60)}) {
+        SCOPED_TRACE(foreground.name().toStdString());
+        QWidget list;
+        QPalette palette = list.palette();
+        palette.setColor(QPalette::WindowText, foreground);
+        palette.setColor(QPalette::Window, QColor(250, 250, 250));
+        list.setPalette(palette);
+        list.setAutoFillBackground(true);
+        auto *cell = new hb::controls::CellButton({"", "Row"}, [] {}, *store, &list);
+        auto *layout = new QVBoxLayout(&list);
+        layout->addWidget(cell);
+        list.resize(240, 60);
+        list.show();
+        QCoreApplication::processEvents();
+
+        auto colours = [cell] {
+            const QImage image = cell->grab().toImage();
+            // The chevron sits at the trailing end; collect its strongest pixel.
+            QColor strongest(250, 250, 250);
+            int darkest = 255 * 3;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = image.width() * 3 / 4; x < image.width(); ++x) {
+                    const QColor c = image.pixelColor(x, y);
+                    if (c.red() + c.green() + c.blue() < darkest) {
+                        darkest = c.red() + c.green() + c.blue();
+                        strongest = c;
+                    }
+                }
+            }
+            return std::pair{strongest, image.pixelColor(image.width() / 2, 1)};
+        };
+        const auto [chevron, background] = colours();
+        EXPECT_LE(std::abs(chevron.red() - foreground.red()) + std::abs(chevron.green() - foreground.green()) +
+                      std::abs(chevron.blue() - foreground.blue()),
+                  30)
+            << chevron.name().toStdString();
+        EXPECT_EQ(background, QColor(250, 250, 250));
+        cell->setDown(true);
+        EXPECT_EQ(colours().second, QColor(250, 250, 250)) << "no press fill of its own";
+        EXPECT_EQ(cell->findChild<QLabel *>()->palette().color(QPalette::WindowText), foreground);
+    }
 }
 
 }  // namespace

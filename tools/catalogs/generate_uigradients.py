@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Generate the compiled-in uiGradients catalog from the collection's JSON.
 
-Usage: generate_uigradients.py <uigradients.json> [<output folder>]
+Usage: generate_uigradients.py [UIGRADIENTS_JSON] [--output-dir DIR]
 
-The output folder defaults to src/catalogs/uigradients/ of this repository. Two files are written:
+The input defaults to tools/catalogs/data/uigradients.json, the copy kept in this repository; the
+output folder defaults to src/catalogs/uigradients/ of this repository (an output folder given as a
+second argument is still accepted). Two files are written:
   ui_gradient_cases.inc   the enumerators of UIGradient::Case, one per entry, in catalog order
   ui_gradient_table_p.h   one row per entry: case, name and colour texts exactly as the collection
                           writes them (letter case, a missing "#" and the three-digit "#fff" matter
@@ -13,6 +15,7 @@ The generated files are committed; the build never runs this script. It refuses 
 the catalog's invariants rather than writing a table that would compile into a different catalog.
 """
 
+import argparse
 import json
 import pathlib
 import sys
@@ -21,6 +24,7 @@ EXPECTED_COUNT = 382
 MIN_COLORS, MAX_COLORS = 2, 6
 MAX_NAME_LENGTH = 29
 ALLOWED_NAME_PUNCTUATION = set(" &'+")
+TOOL_FOLDER = pathlib.Path(__file__).resolve().parent
 
 
 def case_identifier(name):
@@ -134,18 +138,28 @@ inline constexpr std::size_t catalogColorTextCount = {total};
 
 
 def main(argv):
-    if len(argv) not in (2, 3):
-        print(__doc__, file=sys.stderr)
-        return 2
-    source = pathlib.Path(argv[1])
-    output = (pathlib.Path(argv[2]) if len(argv) == 3
-              else pathlib.Path(__file__).resolve().parents[2] / "src" / "catalogs" / "uigradients")
-    entries = json.loads(source.read_text(encoding="utf-8"))
-    check(entries)
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("json_path", type=pathlib.Path, nargs="?",
+                        default=TOOL_FOLDER / "data" / "uigradients.json",
+                        help="the uiGradients collection as JSON (default: the repository's copy)")
+    parser.add_argument("legacy_output", type=pathlib.Path, nargs="?", help=argparse.SUPPRESS)
+    parser.add_argument("--output-dir", type=pathlib.Path)
+    arguments = parser.parse_args(argv)
+    if arguments.legacy_output and arguments.output_dir:
+        parser.error("give the output folder once")
+    output = (arguments.output_dir or arguments.legacy_output
+              or TOOL_FOLDER.parents[1] / "src" / "catalogs" / "uigradients")
+    try:
+        entries = json.loads(arguments.json_path.read_text(encoding="utf-8"))
+        check(entries)
+    except (OSError, ValueError, KeyError, TypeError) as error:
+        print(f"generate_uigradients: {arguments.json_path}: {error}", file=sys.stderr)
+        return 1
+    output.mkdir(parents=True, exist_ok=True)
     (output / "ui_gradient_cases.inc").write_text(cases_fragment(entries), encoding="utf-8")
     (output / "ui_gradient_table_p.h").write_text(table_header(entries), encoding="utf-8")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main(sys.argv[1:]))

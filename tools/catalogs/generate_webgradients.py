@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Writes the webgradients catalog tables that src/catalogs/webgradients compiles in.
 
-Usage: generate_webgradients.py WEBGRADIENTS_JSON [--output-dir DIR]
+Usage: generate_webgradients.py [WEBGRADIENTS_JSON] [--output-dir DIR]
 
-The input is the collection as a JSON table (one object per entry with index, rawValue, case, name,
+The input (by default tools/catalogs/data/webgradients.json, the copy kept in this repository) is the
+collection as a JSON table (one object per entry with index, rawValue, case, name,
 kind and, for plain linear entries, direction, colors and locations). Two files come out, both
 committed so that a review sees every row:
 
@@ -30,6 +31,7 @@ MAXIMUM_STOPS = 9
 NAME_EXCEPTIONS = {"newLife": "NewLife"}
 KINDS = {"linear", "radial", "layered"}
 SIDES = {"top", "left", "right", "bottom"}
+TOOL_FOLDER = Path(__file__).resolve().parent
 
 
 class CatalogError(Exception):
@@ -138,9 +140,10 @@ def write_table(entries):
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("json_path", type=Path, help="the webgradients collection as JSON")
+    parser.add_argument("json_path", type=Path, nargs="?", default=TOOL_FOLDER / "data" / "webgradients.json",
+                        help="the webgradients collection as JSON (default: the repository's copy)")
     parser.add_argument("--output-dir", type=Path,
-                        default=Path(__file__).resolve().parents[2] / "src" / "catalogs" / "webgradients")
+                        default=TOOL_FOLDER.parents[1] / "src" / "catalogs" / "webgradients")
     arguments = parser.parse_args(argv)
     try:
         with arguments.json_path.open(encoding="utf-8") as source:

@@ -2,6 +2,8 @@
 
 #include "catalogs/translations/chinese_names.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
@@ -17,17 +19,16 @@ struct NamePair {
 std::span<const NamePair> uiGradientsNamePairs();
 
 // Whether two pairs share an English key. Usable at compile time, so the committed table is checked
-// by the compiler and a repeated key fails the build.
-constexpr bool hasRepeatedEnglishKey(std::span<const NamePair> pairs)
+// by the compiler and a repeated key fails the build. The keys are sorted first: comparing every
+// pair with every other takes more steps than clang allows a constant expression.
+template <std::size_t N>
+constexpr bool hasRepeatedEnglishKey(const NamePair (&pairs)[N])
 {
-    for (std::size_t first = 0; first < pairs.size(); ++first) {
-        for (std::size_t second = first + 1; second < pairs.size(); ++second) {
-            if (pairs[first].english == pairs[second].english) {
-                return true;
-            }
-        }
-    }
-    return false;
+    std::array<std::string_view, N> keys{};
+    for (std::size_t i = 0; i < N; ++i)
+        keys[i] = pairs[i].english;
+    std::sort(keys.begin(), keys.end());
+    return std::adjacent_find(keys.begin(), keys.end()) != keys.end();
 }
 
 // A dictionary holding every pair. A repeated English key is a programming error in the table, and

@@ -33,7 +33,8 @@ std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction
                                                              std::vector<double> locations,
                                                              std::optional<graphics::BlendFilter> filter);
 
-// A radial gradient centred at `start`; `end` sets its radii (see the renderer).
+// A radial gradient centred at `start`; `end` sets its radii (the radial rule is stated in
+// platform/render/renderer.h).
 std::shared_ptr<graphics::GradientLayer> radialGradientLayer(std::span<const std::uint32_t> colors,
                                                              std::span<const double> locations,
                                                              graphics::Point start, graphics::Point end);

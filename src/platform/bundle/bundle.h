@@ -12,6 +12,8 @@ namespace hb::bundle {
 //   "CFBundleShortVersionString"  the project's version, e.g. "1.0.0"
 //   "CFBundleVersion"             the build number (commit count at configure time, or a UTC
 //                                 date stamp YYYYMMDDHHMM when built outside git)
+//   "HBReviewURL"                 the app's page in the desktop's software centre, where reviews
+//                                 are written: "appstream://" followed by the app's id
 std::optional<QString> infoValue(const QString& key);
 
 // The bytes of resource ":/bundle/<name>.<type>" (e.g. "licenses", "json"), or no value when it is

@@ -250,7 +250,10 @@ int LazyGrid::measureRowHeight()
     if (m_ids.isEmpty() || !m_factory) {
         return 0;
     }
-    QWidget *sample = m_cells.isEmpty() ? nullptr : m_cells.begin().value();
+    QWidget *sample = nullptr;
+    if (const auto first = m_cells.constBegin(); first != m_cells.constEnd()) {
+        sample = first.value();
+    }
     if (sample == nullptr && m_factory) {
         // No cell yet: build the first one to measure it; it stays if its row is in view.
         sample = m_factory(0);

@@ -28,9 +28,13 @@ void ManualClock::advance(std::chrono::milliseconds duration)
 {
     const std::chrono::milliseconds target = now_ + duration;
     while (!pending_.empty() && pending_.begin()->first.first <= target) {
-        auto entry = pending_.extract(pending_.begin());
-        now_ = entry.key().first;
-        entry.mapped()();
+        // Taken out before it runs, since the work may schedule more. (Not through extract():
+        // GCC 12's optimiser reads its node handle as possibly empty and warns in release builds.)
+        const auto first = pending_.begin();
+        now_ = first->first.first;
+        std::function<void()> work = std::move(first->second);
+        pending_.erase(first);
+        work();
     }
     now_ = target;
 }

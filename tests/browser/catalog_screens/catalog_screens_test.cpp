@@ -20,6 +20,7 @@
 #include "platform/router/navigator.h"
 #include "platform/scroll_state/scroll_state_monitor.h"
 #include "platform/theme/palette.h"
+#include "platform/toggle/toggle.h"
 #include "platform/view/view.h"
 #include "platform/widgets/step_slider.h"
 #include "qt_test_support.h"

@@ -90,7 +90,7 @@ void expectTree(const Layer& root, const ExpectedTree& expected)
     }
 }
 
-const std::vector<ExpectedTree>& documentedTrees()
+const std::vector<ExpectedTree>& listedTrees()
 {
     static const std::vector<ExpectedTree> trees = [] {
         const auto top = Direction::top();
@@ -164,9 +164,9 @@ const std::vector<ExpectedTree>& documentedTrees()
     return trees;
 }
 
-TEST(CatalogTrees, DocumentedEntriesBuildTheirTrees)
+TEST(CatalogTrees, ListedEntriesBuildTheirTrees)
 {
-    for (const ExpectedTree& expected : documentedTrees()) {
+    for (const ExpectedTree& expected : listedTrees()) {
         SCOPED_TRACE(std::string(expected.entry.name()));
         const auto root = expected.entry.layer();
         ASSERT_NE(root, nullptr);
@@ -360,11 +360,11 @@ TEST_F(CatalogFigures, LocationListsOfPlainLinearEntries)
         {{0, 1}, 117}, {{0, 0.48, 1}, 13}, {{0, 0.01, 1}, 5}, {{0, 0.52, 1}, 5}, {{0, 0.99, 1}, 3},
     };
     for (const auto& [locations, count] : entriesByLocations) {
-        const auto documented = mostCommon.find(locations);
-        if (documented != mostCommon.end()) {
-            EXPECT_EQ(count, documented->second) << ::testing::PrintToString(locations);
+        const auto listed = mostCommon.find(locations);
+        if (listed != mostCommon.end()) {
+            EXPECT_EQ(count, listed->second) << ::testing::PrintToString(locations);
         } else {
-            EXPECT_LT(count, 3) << ::testing::PrintToString(locations) << " is more common than documented";
+            EXPECT_LT(count, 3) << ::testing::PrintToString(locations) << " is more common than the table above allows";
         }
     }
 }

@@ -105,8 +105,10 @@ struct Lanes {
             return value;
         }
 #else
-        // Lane by lane; the compiler turns the loop into the target's vector square root.
-        Value result;
+        // Lane by lane; the compiler turns the loop into the target's vector square root. Zeroed
+        // first: GCC 12 reads each lane write as a read of the whole vector ("may be used
+        // uninitialized" in release builds); the zeroing is optimised away.
+        Value result{};
         for (int lane = 0; lane < N; ++lane) {
             if constexpr (sizeof(E) == 8) result[lane] = __builtin_sqrt(value[lane]);
             else result[lane] = __builtin_sqrtf(value[lane]);

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QUrl>
+
+#include <functional>
+
+namespace hb::url_opener {
+
+// Hands an address to whatever opens it; answers whether it was handed over. Screens take one of
+// these from their surroundings so tests can see the address without starting a program.
+using OpenURLAction = std::function<bool(const QUrl &url)>;
+
+// Hands `url` to the desktop's handler for its scheme (xdg-open, or the portal inside a sandbox).
+// The address goes over as one argument, never through a shell. An invalid or relative address is
+// not handed over. Whether a handler exists is the desktop's business: when none does, nothing
+// opens and nothing else happens. GUI thread only.
+bool openWithDesktop(const QUrl &url);
+
+}  // namespace hb::url_opener

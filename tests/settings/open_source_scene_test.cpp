@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QTest>
+
+#include <vector>
+
+#include "settings/open_source_scene.h"
+#include "settings/settings_header.h"
+#include "platform/i18n/translations.h"
+#include "app_string_table.h"
+#include "settings_test_support.h"
+
+namespace {
+
+using hb::settings::LicenseStack;
+using hb::settings::OpenSourceModel;
+using hb::settings::OpenSourceScene;
+
+class OpenSourceSceneTest : public hb::testing::SettingsFixture {
+protected:
+    std::unique_ptr<OpenSourceScene> show(std::vector<OpenSourceModel> list)
+    {
+        licenses = std::move(list);
+        auto scene = std::make_unique<OpenSourceScene>(
+            navigator, *store, [this]() -> const std::vector<OpenSourceModel> & { return licenses; });
+        scene->resize(500, 600);
+        scene->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(scene.get()));
+        return scene;
+    }
+
+    // `count` entries whose texts run to several screens each.
+    static std::vector<OpenSourceModel> longList(int count)
+    {
+        std::vector<OpenSourceModel> list;
+        for (int index = 0; index < count; ++index) {
+            QString text;
+            for (int line = 0; line < 120; ++line) {
+                text += QStringLiteral("Entry %1, line %2 of the licence text.\n").arg(index).arg(line);
+            }
+            list.push_back({QStringLiteral("Library %1").arg(index), text, QStringLiteral("MIT"), QStringLiteral("1.0")});
+        }
+        return list;
+    }
+
+    static void scrollTo(OpenSourceScene &scene, int value)
+    {
+        scene.scrollArea().verticalScrollBar()->setValue(value);
+        QCoreApplication::processEvents();
+    }
+
+    std::vector<OpenSourceModel> licenses;
+};
+
+TEST_F(OpenSourceSceneTest, EmptyListShowsTheHeaderAndNothingElse)
+{
+    const auto scene = show({});
+    EXPECT_EQ(scene->header().titleText(), QStringLiteral("Open Source"));
+    EXPECT_EQ(scene->stack().sectionCount(), 0U);
+    EXPECT_EQ(scene->stack().builtCount(), 0U);
+}
+
+TEST_F(OpenSourceSceneTest, SectionShowsVersionTypeAndTextInTheLanguage)
+{
+    hb::i18n::Translations translations(hb::test::appStringTables());
+    const auto scene = show({{"Alpha", "Permission is granted.\nSecond line.", "MIT", "1.0"}});
+    ASSERT_TRUE(scene->stack().isBuilt(0));
+    EXPECT_EQ(scene->stack().bodyLines(0),
+              (QStringList{"Version: 1.0", "Type: MIT", "Permission is granted.\nSecond line."}));
+    translations.apply(QStringLiteral("zh_CN"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scene->stack().bodyLines(0), (QStringList{"版本：1.0", "类型：MIT", "Permission is granted.\nSecond line."}));
+    EXPECT_EQ(scene->header().titleText(), QStringLiteral("开源许可"));
+    translations.apply(QStringLiteral("en"));
+}
+
+// Sections are built as they come near the visible area, not all at once; scrolling far down
+// builds what is shown there.
+TEST_F(OpenSourceSceneTest, BuildsSectionsOnlyNearTheVisibleArea)
+{
+    const auto scene = show(longList(40));
+    LicenseStack &stack = scene->stack();
+    EXPECT_TRUE(stack.isBuilt(0));
+    EXPECT_LT(stack.builtCount(), 5U);
+    scrollTo(*scene, scene->scrollArea().verticalScrollBar()->maximum());
+    EXPECT_TRUE(stack.isBuilt(39));
+    EXPECT_LT(stack.builtCount(), 10U);
+    // Each built section lies where the stack says, one after another.
+    for (std::size_t index = 0; index + 1 < stack.sectionCount(); ++index) {
+        EXPECT_LT(stack.sectionRect(index).bottom(), stack.sectionRect(index + 1).top());
+    }
+}
+
+// While a section's text scrolls, its header stays at the top of the visible area; the next
+// section's header pushes it up and away.
+TEST_F(OpenSourceSceneTest, HeaderStaysPinnedUntilTheNextPushesItAway)
+{
+    const auto scene = show(longList(6));
+    LicenseStack &stack = scene->stack();
+    QScrollBar &bar = *scene->scrollArea().verticalScrollBar();
+
+    const QRect second = stack.sectionRect(1);
+    for (const int offset : {0, 100, second.height() / 2}) {
+        SCOPED_TRACE(offset);
+        scrollTo(*scene, second.top() + offset);
+        ASSERT_EQ(bar.value(), second.top() + offset);
+        EXPECT_EQ(stack.headerRect(1).top(), bar.value()) << "pinned to the top of the visible area";
+        EXPECT_EQ(stack.headerRect(0).bottom() < bar.value(), true) << "the previous header has gone";
+    }
+    // Just before the third section's header reaches the top: the second's is pushed up by it.
+    const QRect third = stack.sectionRect(2);
+    scrollTo(*scene, third.top() - 10);
+    EXPECT_LT(stack.headerRect(1).top(), bar.value());
+    EXPECT_LE(stack.headerRect(1).bottom(), third.top());
+    EXPECT_EQ(stack.headerRect(2).top(), third.top()) << "the next header is still in its place";
+    scrollTo(*scene, third.top() + 1);
+    EXPECT_EQ(stack.headerRect(2).top(), third.top() + 1);
+}
+
+TEST_F(OpenSourceSceneTest, EveryVisitStartsAtTheTop)
+{
+    for (int visit = 0; visit < 2; ++visit) {
+        const auto scene = show(longList(3));
+        EXPECT_EQ(scene->scrollArea().verticalScrollBar()->value(), 0);
+        scrollTo(*scene, 2000);
+    }
+}
+
+}  // namespace
