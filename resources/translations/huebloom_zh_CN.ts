@@ -37,10 +37,34 @@
     </message>
 </context>
 <context>
-    <name>hb::browser::ReportedError</name>
+    <name>hb::browser::GradientCardView</name>
     <message>
-        <source>The operation couldn’t be completed. (%1 error %2.)</source>
-        <translation>未能完成该操作。（%1 错误 %2。）</translation>
+        <source>No. %lld  </source>
+        <translation>第 %lld 号  </translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>已复制</translation>
+    </message>
+    <message>
+        <source>Save success</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>Unlike</source>
+        <translation>取消喜欢</translation>
+    </message>
+    <message>
+        <source>Like</source>
+        <translation>喜欢</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>复制</translation>
+    </message>
+    <message>
+        <source>Save image</source>
+        <translation>保存图片</translation>
     </message>
 </context>
 <context>
@@ -81,6 +105,13 @@
     </message>
 </context>
 <context>
+    <name>hb::browser::ReportedError</name>
+    <message>
+        <source>The operation couldn’t be completed. (%1 error %2.)</source>
+        <translation>无法完成操作。（%1 错误 %2。）</translation>
+    </message>
+</context>
+<context>
     <name>hb::controls::BackButton</name>
     <message>
         <source>Back</source>
@@ -89,6 +120,53 @@
     <message>
         <source>Back (Ctrl+B)</source>
         <translation>返回 (Ctrl+B)</translation>
+    </message>
+</context>
+<context>
+    <name>hb::photos::PhotoLibrary</name>
+    <message>
+        <source>Photos</source>
+        <translation>照片</translation>
+    </message>
+    <message>
+        <source>“%1” Would Like to Add to Your Photos</source>
+        <translation>“%1”想要添加到你的照片</translation>
+    </message>
+    <message>
+        <source>Pictures will be saved in the folder “%1”.</source>
+        <translation>图片将保存在文件夹“%1”中。</translation>
+    </message>
+    <message>
+        <source>Don’t Allow</source>
+        <translation>不允许</translation>
+    </message>
+    <message>
+        <source>Allow</source>
+        <translation>允许</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because the disk is full.</source>
+        <translation>磁盘已满，无法保存图片。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because the folder “%1” could not be created (%2).</source>
+        <translation>无法创建文件夹“%1”，图片未能保存（%2）。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because the folder “%1” cannot be written to.</source>
+        <translation>无法写入文件夹“%1”，图片未能保存。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved in the folder “%1” (%2).</source>
+        <translation>图片未能保存到文件夹“%1”中（%2）。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved because it is empty.</source>
+        <translation>图片为空，无法保存。</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved (%1).</source>
+        <translation>图片未能保存（%1）。</translation>
     </message>
 </context>
 <context>

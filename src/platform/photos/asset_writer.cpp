@@ -20,7 +20,7 @@ Q_LOGGING_CATEGORY(photosLog, "huebloom.photos")
 namespace hb::photos::detail {
 namespace {
 
-QString translate(const char* text) { return QCoreApplication::translate("hb::photos::PhotoLibrary", text); }
+QString localized(const char* text) { return QCoreApplication::translate("hb::photos::PhotoLibrary", text); }
 
 QString systemMessage(int error) { return QString::fromStdString(std::generic_category().message(error)); }
 
@@ -31,26 +31,26 @@ bool isRefused(int error) { return error == EACCES || error == EPERM || error ==
 Error diskFull()
 {
     return {Error::Code::diskFull,
-            translate("The picture could not be saved because the disk is full.")};
+            localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved because the disk is full."))};
 }
 
 Error folderNotCreated(const QString& folder, int error)
 {
     return {Error::Code::folderNotCreated,
-            translate("The picture could not be saved because the folder “%1” could not be created (%2).")
+            localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved because the folder “%1” could not be created (%2)."))
                 .arg(folder, systemMessage(error))};
 }
 
 Error folderNotWritable(const QString& folder)
 {
     return {Error::Code::folderNotWritable,
-            translate("The picture could not be saved because the folder “%1” cannot be written to.").arg(folder)};
+            localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved because the folder “%1” cannot be written to.")).arg(folder)};
 }
 
 Error writeFailed(const QString& folder, int error)
 {
     return {Error::Code::writeFailed,
-            translate("The picture could not be saved in the folder “%1” (%2).").arg(folder, systemMessage(error))};
+            localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved in the folder “%1” (%2).")).arg(folder, systemMessage(error))};
 }
 
 // The error a failed file operation stands for, from the person's point of view.
@@ -245,7 +245,7 @@ std::optional<Error> writeAssets(const QString& folder, const std::vector<render
 {
     for (const render::Image& image : images) {
         if (image.isEmpty()) {
-            return Error{Error::Code::invalidImage, translate("The picture could not be saved because it is empty.")};
+            return Error{Error::Code::invalidImage, localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved because it is empty."))};
         }
     }
     const Steps steps(hook);
@@ -269,7 +269,7 @@ std::optional<Error> writeAssets(const QString& folder, const std::vector<render
             undo();
             qCWarning(photosLog) << "cannot encode a picture:" << encoded.error().message.c_str();
             return Error{Error::Code::writeFailed,
-                         translate("The picture could not be saved (%1).")
+                         localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved (%1)."))
                              .arg(QString::fromStdString(encoded.error().message))};
         }
         AssetFile file(folderPath, steps);

@@ -1,0 +1,320 @@
+// The card's save path, timed as a person sees it from the tap to the picture on disk: a fresh layer
+// tree drawn into an image context at the screen's scale, then the photo library's change request
+// on its worker thread (PNG encode, write to a temporary file, fsync, rename to a new name). Against
+// it, in the same run: Qt's QPainter drawing the same tree into a QImage and QImage::save writing it
+// straight to the file, and QImage::save into a QSaveFile (write, fsync, rename: the same safety).
+//
+// Each side starts from the entry (the tree is built inside the timed loop on both sides) and ends
+// when the file is complete; removing the files between iterations is not timed. Card of 600
+// points at a screen scale of 2: 1200 × 1200 pixels.
+//
+//   save_bench [--benchmark_filter=...]     prints Google Benchmark's rows, then a summary table.
+#include "catalogs/webgradients/gradients.h"
+#include "platform/photos/photo_library.h"
+#include "platform/render/image_context.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kItemWidth = 600.0;
+constexpr double kScale = 2.0;
+constexpr int kPixels = 1200;
+
+struct Scene {
+    const char* name;
+    std::size_t index;  // webgradients index
+};
+// A plain two-colour entry, and a layered one (a gradient with blended overlays).
+constexpr Scene kScenes[] = {{"warmFlame (plain)", 0}, {"aboveClouds (layered)", 70}};
+
+using hb::graphics::GradientLayer;
+using hb::graphics::Layer;
+
+std::shared_ptr<Layer> sizedTree(std::size_t index)
+{
+    auto root = hb::Gradients::allCases()[index].layer();
+    const hb::graphics::Rect square{{0, 0}, {kItemWidth, kItemWidth}};
+    root->setFrame(square);
+    for (const auto& sublayer : root->sublayers()) sublayer->setFrame(square);
+    return root;
+}
+
+// ---- Qt's drawing of a catalog tree ------------------------------------------------------------
+
+QColor qtColor(const hb::graphics::Color& colour)
+{
+    return QColor::fromRgbF(float(colour.red()), float(colour.green()), float(colour.blue()), float(colour.alpha()));
+}
+
+// QGradient takes stops in 0..1 only: stops outside are replaced by the colours the gradient has at
+// 0 and 1, interpolated as our renderer does.
+QGradientStops qtStops(const GradientLayer& layer)
+{
+    const auto& colours = layer.colors();
+    const auto& locations = layer.locations();
+    std::vector<std::pair<double, hb::graphics::Color>> stops;
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const double even = colours.size() == 1 ? 0.0 : double(i) / double(colours.size() - 1);
+        stops.emplace_back(locations && locations->size() == colours.size() ? (*locations)[i] : even, colours[i]);
+    }
+    std::stable_sort(stops.begin(), stops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto colourAt = [&stops](double t) {
+        if (t <= stops.front().first) return qtColor(stops.front().second);
+        if (t >= stops.back().first) return qtColor(stops.back().second);
+        std::size_t k = 0;
+        while (stops[k + 1].first <= t) ++k;
+        const double f = (t - stops[k].first) / (stops[k + 1].first - stops[k].first);
+        const auto& a = stops[k].second;
+        const auto& b = stops[k + 1].second;
+        const auto mix = [f](double x, double y) { return float(x + (y - x) * f); };
+        return QColor::fromRgbF(mix(a.red(), b.red()), mix(a.green(), b.green()), mix(a.blue(), b.blue()),
+                                mix(a.alpha(), b.alpha()));
+    };
+    QGradientStops result{{0.0, colourAt(0.0)}};
+    for (const auto& [at, colour] : stops) {
+        if (at > 0.0 && at < 1.0) result.append({at, qtColor(colour)});
+    }
+    result.append({1.0, colourAt(1.0)});
+    return result;
+}
+
+QPainter::CompositionMode qtMode(const Layer& layer)
+{
+    if (layer.backgroundFilters().empty()) return QPainter::CompositionMode_SourceOver;
+    switch (layer.backgroundFilters().front().mode) {
+    case hb::graphics::BlendMode::multiply: return QPainter::CompositionMode_Multiply;
+    case hb::graphics::BlendMode::screen: return QPainter::CompositionMode_Screen;
+    case hb::graphics::BlendMode::overlay: return QPainter::CompositionMode_Overlay;
+    case hb::graphics::BlendMode::lighten: return QPainter::CompositionMode_Lighten;
+    case hb::graphics::BlendMode::softLight: return QPainter::CompositionMode_SoftLight;
+    case hb::graphics::BlendMode::colorBurn: return QPainter::CompositionMode_ColorBurn;
+    }
+    return QPainter::CompositionMode_SourceOver;
+}
+
+// Every layer of a sized catalog tree covers the whole image, so each is one fill of it.
+void qtDrawLayer(QPainter& painter, const Layer& layer, const QRectF& rect)
+{
+    if (const auto& background = layer.backgroundColor()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.fillRect(rect, qtColor(*background));
+    }
+    const GradientLayer* gradient = layer.asGradientLayer();
+    if (gradient && !gradient->colors().empty() && gradient->type() != hb::graphics::GradientLayerType::conic) {
+        const auto start = gradient->startPoint();
+        const auto end = gradient->endPoint();
+        QBrush brush;
+        if (gradient->type() == hb::graphics::GradientLayerType::radial) {
+            QRadialGradient radial(QPointF(0, 0), 1.0);
+            radial.setStops(qtStops(*gradient));
+            brush = QBrush(radial);
+            brush.setTransform(QTransform::fromTranslate(start.x * rect.width(), start.y * rect.height())
+                                   .scale(std::max(std::abs(end.x - start.x), 1e-9) * rect.width(),
+                                          std::max(std::abs(end.y - start.y), 1e-9) * rect.height()));
+        } else {
+            QLinearGradient linear(QPointF(start.x, start.y), QPointF(end.x, end.y));
+            linear.setStops(qtStops(*gradient));
+            brush = QBrush(linear);
+            brush.setTransform(QTransform::fromScale(rect.width(), rect.height()));
+        }
+        painter.setCompositionMode(qtMode(*gradient));
+        painter.fillRect(rect, brush);
+    }
+    for (const auto& sublayer : layer.sublayers()) qtDrawLayer(painter, *sublayer, rect);
+}
+
+// As a Qt app would draw the card's image: a transparent image of the card's pixels, painted.
+QImage qtDraw(std::size_t index)
+{
+    const auto tree = sizedTree(index);
+    QImage image(kPixels, kPixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    qtDrawLayer(painter, *tree, QRectF(0, 0, kPixels, kPixels));
+    painter.end();
+    return image;
+}
+
+// ---- the two save paths ------------------------------------------------------------------------
+
+std::map<std::string, qint64> fileSizes;
+
+qint64 folderBytes(const QString& folder)
+{
+    qint64 total = 0;
+    for (const QFileInfo& file : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) total += file.size();
+    return total;
+}
+
+void clearFolder(const QString& folder)
+{
+    QDir dir(folder);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden)) dir.remove(name);
+}
+
+// The card: the tree drawn into an image context (with alpha, as no catalog layer is opaque),
+// then one change request of the photo library, waited for as the card waits for its answer.
+void oursSave(benchmark::State& state, std::size_t index, const std::string& name)
+{
+    QTemporaryDir root;
+    const QString folder = root.filePath(QStringLiteral("Pictures/Huebloom"));
+    hb::photos::PhotoLibrary library({folder, root.filePath(QStringLiteral("authorization")), nullptr, nullptr});
+    std::mutex mutex;
+    std::condition_variable answered;
+    for (auto _ : state) {
+        std::optional<hb::render::Image> image;
+        {
+            const auto tree = sizedTree(index);
+            hb::render::ImageContext context(tree->bounds().size, hb::render::ContextOpacity::withAlpha, kScale);
+            context.draw(*tree);
+            image = context.takeImage();
+            context.end();
+        }
+        bool done = false;
+        bool saved = false;
+        library.performChanges(
+            [&image](hb::photos::ChangeRequest& request) { request.creationRequestForAssetFromImage(std::move(*image)); },
+            [&](bool success, std::optional<hb::photos::Error>) {
+                const std::lock_guard lock(mutex);
+                saved = success;
+                done = true;
+                answered.notify_one();
+            });
+        std::unique_lock lock(mutex);
+        answered.wait(lock, [&done] { return done; });
+        if (!saved) state.SkipWithError("the change failed");
+        lock.unlock();
+        state.PauseTiming();
+        fileSizes[name] = folderBytes(folder);
+        clearFolder(folder);
+        state.ResumeTiming();
+    }
+}
+
+// The drawing alone, on each side, to show where a save's time goes.
+void oursDrawOnly(benchmark::State& state, std::size_t index)
+{
+    for (auto _ : state) {
+        const auto tree = sizedTree(index);
+        hb::render::ImageContext context(tree->bounds().size, hb::render::ContextOpacity::withAlpha, kScale);
+        context.draw(*tree);
+        std::optional<hb::render::Image> image = context.takeImage();
+        context.end();
+        benchmark::DoNotOptimize(image->data());
+    }
+}
+
+void qtDrawOnly(benchmark::State& state, std::size_t index)
+{
+    for (auto _ : state) {
+        const QImage image = qtDraw(index);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+
+enum class QtWrite { direct, saveFile };
+
+void qtSave(benchmark::State& state, std::size_t index, QtWrite write, const std::string& name)
+{
+    QTemporaryDir root;
+    const QString path = root.filePath(QStringLiteral("picture.png"));
+    for (auto _ : state) {
+        const QImage image = qtDraw(index);
+        bool saved = false;
+        if (write == QtWrite::direct) {
+            saved = image.save(path, "PNG");
+        } else {
+            QSaveFile file(path);
+            saved = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+        }
+        if (!saved) state.SkipWithError("QImage::save failed");
+        state.PauseTiming();
+        fileSizes[name] = QFileInfo(path).size();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+}
+
+class SummaryReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    void printSummary() const
+    {
+        std::printf("\n%-62s %10s %9s %12s\n", "scene / save path (600 pt at scale 2, 1200x1200)", "median ms", "KB",
+                    "time / ours");
+        for (const Scene& scene : kScenes) {
+            const std::string prefix = std::string(scene.name) + "/";
+            const auto ours = medians_.find(prefix + "ours");
+            for (const char* path : {"ours", "Qt QImage::save", "Qt QImage::save to QSaveFile", "ours, drawing only",
+                                     "Qt, drawing only"}) {
+                const std::string key = prefix + path;
+                const auto found = medians_.find(key);
+                if (found == medians_.end()) continue;
+                const auto size = fileSizes.find(key);
+                std::printf("%-62s %10.1f %9.1f %12.2f\n", key.c_str(), found->second,
+                            size == fileSizes.end() ? 0.0 : double(size->second) / 1000.0,
+                            ours == medians_.end() ? 0.0 : found->second / ours->second);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (const Scene& scene : kScenes) {
+        const std::string prefix = std::string(scene.name) + "/";
+        const auto add = [](const std::string& name, auto function) {
+            benchmark::RegisterBenchmark(name.c_str(), function)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
+                ->Repetitions(7)
+                ->ReportAggregatesOnly(false);
+        };
+        add(prefix + "ours", [index = scene.index, name = prefix + "ours"](benchmark::State& state) {
+            oursSave(state, index, name);
+        });
+        add(prefix + "Qt QImage::save", [index = scene.index, name = prefix + "Qt QImage::save"](benchmark::State& state) {
+            qtSave(state, index, QtWrite::direct, name);
+        });
+        add(prefix + "Qt QImage::save to QSaveFile",
+            [index = scene.index, name = prefix + "Qt QImage::save to QSaveFile"](benchmark::State& state) {
+                qtSave(state, index, QtWrite::saveFile, name);
+            });
+        add(prefix + "ours, drawing only", [index = scene.index](benchmark::State& state) { oursDrawOnly(state, index); });
+        add(prefix + "Qt, drawing only", [index = scene.index](benchmark::State& state) { qtDrawOnly(state, index); });
+    }
+    benchmark::Initialize(&argc, argv);
+    SummaryReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printSummary();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,404 @@
+#include "browser/cards/gradient_card_view.h"
+
+#include "browser/toasts/container_configuration.h"
+#include "platform/analytics/analytics.h"
+#include "platform/overlay/overlay_manager.h"
+#include "platform/pasteboard/pasteboard.h"
+#include "platform/photos/photo_library.h"
+#include "platform/application/application.h"
+#include "platform/render/image_context.h"
+#include "platform/screen/main_screen.h"
+#include "platform/shape/continuous_rounded_rect.h"
+#include "platform/symbols/symbols.h"
+#include "platform/theme/palette.h"
+#include "stored_settings/app_constants.h"
+#include "stored_settings/effective_locale.h"
+#include "stored_settings/haptic_feedback.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace hb::browser {
+namespace {
+
+// The framework's default spacing between the rows and the items of a row.
+constexpr int defaultSpacing = 8;
+// The title row's text style against the body's (20 and 17 points on the platform the look comes
+// from).
+constexpr double title3Scale = 20.0 / 17.0;
+constexpr double outlineWidth = 0.5;
+
+constexpr double toastHeight = 60.0;
+constexpr double failureToastHeight = 200.0;
+
+QString translated(const char* key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
+
+// The gradient square: as high as it is wide, clipped to continuous corners, the entry's gradient
+// view filling it. A single tap on it opens the preview.
+class GradientSquare final : public QWidget {
+public:
+    GradientSquare(QWidget* gradientView, std::function<void()> onTap, QWidget* parent)
+        : QWidget(parent), gradientView_(gradientView), onTap_(std::move(onTap))
+    {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        if (gradientView_ != nullptr) {
+            gradientView_->setParent(this);
+            // Taps belong to the square.
+            gradientView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+    QSize sizeHint() const override { return {200, 200}; }
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+protected:
+    void resizeEvent(QResizeEvent* /*event*/) override
+    {
+        if (gradientView_ != nullptr) {
+            gradientView_->setGeometry(rect());
+        }
+        // A mask has no partial pixels; at this radius the step shows less than an outline would
+        // over a gradient that changes under it.
+        const QPainterPath outline = shape::continuousRoundedRect(QRectF(rect()), app::standardCornerRadius);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressed_ = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        pressed_ = false;
+        event->accept();
+        if (tapped) {
+            onTap_();
+        }
+    }
+
+private:
+    QWidget* gradientView_;
+    std::function<void()> onTap_;
+    bool pressed_ = false;
+};
+
+QToolButton* symbolButton(QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setAutoRaise(true);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+}  // namespace
+
+motion::Animation previewAnimation() { return motion::Animation::spring(0.5, 1.0, 0.0); }
+
+CardServices CardServices::standard(defaults::UserDefaults& store, analytics::Analytics& analytics)
+{
+    return {&store, &analytics, &photos::PhotoLibrary::shared(), &application::Application::shared()};
+}
+
+GradientCardView::GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth,
+                                   QWidget* parent)
+    : QWidget(parent), entry_(std::move(entry)), services_(services), itemWidth_(std::move(itemWidth)),
+      likes_(entry_.likes.bind(*services_.store)), selectedLocale_(app::settings::selectedLocale.bind(*services_.store))
+{
+    assert(services_.store && services_.analytics && services_.photoLibrary && services_.application
+           && "a card needs every service");
+    assert(entry_.englishName && entry_.chineseName && entry_.makeLayer && entry_.colorText
+           && "a card needs its entry's names, layer and colour text");
+
+    auto* column = new QVBoxLayout(this);
+    const int padding = static_cast<int>(app::standardSpacing);
+    column->setContentsMargins(padding, padding, padding, padding);
+    column->setSpacing(defaultSpacing);
+
+    // Title row, in the title-3 style throughout, its buttons included.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(defaultSpacing);
+    title_ = new QLabel(this);
+    title_->setWordWrap(true);
+    title_->setTextFormat(Qt::PlainText);
+    likeButton_ = symbolButton(this);
+    saveButton_ = symbolButton(this);
+    QFont titleFont = font();
+    if (titleFont.pointSizeF() > 0) {
+        titleFont.setPointSizeF(titleFont.pointSizeF() * title3Scale);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{title_, likeButton_, saveButton_}) {
+        widget->setFont(titleFont);
+    }
+    titleRow->addWidget(title_, 1, Qt::AlignVCenter);
+    titleRow->addWidget(likeButton_, 0, Qt::AlignVCenter);
+    titleRow->addWidget(saveButton_, 0, Qt::AlignVCenter);
+    column->addLayout(titleRow);
+
+    square_ = new GradientSquare(entry_.makeGradientView ? entry_.makeGradientView() : nullptr,
+                                 [this] { openPreview(); }, this);
+    column->addWidget(square_);
+
+    auto* colorRow = new QHBoxLayout;
+    colorRow->setSpacing(defaultSpacing);
+    colorText_ = new QLabel(this);
+    colorText_->setTextFormat(Qt::PlainText);
+    colorText_->setWordWrap(true);
+    copyButton_ = new QPushButton(this);
+    copyButton_->setFlat(true);
+    copyButton_->setCursor(Qt::PointingHandCursor);
+    colorRow->addWidget(colorText_, 1, Qt::AlignVCenter);
+    colorRow->addWidget(copyButton_, 0, Qt::AlignVCenter);
+    column->addLayout(colorRow);
+
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+
+    connect(likeButton_, &QToolButton::clicked, this, &GradientCardView::toggleLike);
+    connect(saveButton_, &QToolButton::clicked, this, &GradientCardView::saveGradientImage);
+    connect(copyButton_, &QPushButton::clicked, this, &GradientCardView::copyColorText);
+    likes_.onChange(this, [this](const app::LikesList&) { refreshHeart(); });
+    selectedLocale_.onChange(this, [this](const app::LocaleConstants&) { refreshTitle(); });
+
+    colorText_->setText(entry_.colorText());
+    retranslate();
+    recolor();
+}
+
+GradientCardView::~GradientCardView() = default;
+
+QString GradientCardView::displayName() const
+{
+    const QString english = entry_.englishName();
+    if (app::effectiveLocaleIdentifier(selectedLocale_.value()) != QLatin1String("zh_CN")) {
+        return english;
+    }
+    const QString chinese = entry_.chineseName();
+    // Canonically equivalent texts are the same name.
+    if (chinese.normalized(QString::NormalizationForm_C) == english.normalized(QString::NormalizationForm_C)) {
+        return english;
+    }
+    return english + QLatin1Char('(') + chinese + QLatin1Char(')');
+}
+
+QString GradientCardView::titleText() const
+{
+    QString number = translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "No. %lld  "));
+    number.replace(QLatin1String("%lld"), QString::number(entry_.titleNumber));
+    return number + displayName();
+}
+
+QString GradientCardView::colorTextShown() const { return colorText_->text(); }
+
+bool GradientCardView::isLiked() const
+{
+    const app::LikesList likes = likes_.value();
+    return std::find(likes.begin(), likes.end(), entry_.id) != likes.end();
+}
+
+void GradientCardView::toggleLike()
+{
+    app::LikesList likes = likes_.value();
+    if (std::find(likes.begin(), likes.end(), entry_.id) != likes.end()) {
+        std::erase(likes, entry_.id);
+    } else {
+        likes.insert(likes.begin(), entry_.id);
+    }
+    likes_.set(likes);
+    app::playTapHaptic(*services_.store);
+    // What the store holds now, read back.
+    logSelectItem("Like", isLiked());
+}
+
+void GradientCardView::copyColorText()
+{
+    pasteboard::Pasteboard::general().setString(entry_.colorText());
+    showToast(toastHeight, {translationContext, QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copied")},
+              theme::PlatformColor::green);
+    app::playTapHaptic(*services_.store);
+    logSelectItem("Copy", entry_.id);
+}
+
+void GradientCardView::saveGradientImage()
+{
+    std::optional<render::Image> image;
+    {
+        const std::shared_ptr<graphics::Layer> layer = entry_.makeLayer();
+        image = renderGradientImage(*layer, itemWidth_.value());
+    }
+    // The card may be gone when the library answers (its grid scrolled on): the haptic still
+    // plays, while the toast had only the card's own container to go to.
+    const QPointer<GradientCardView> self(this);
+    defaults::UserDefaults* store = services_.store;
+    saveToPhotoLibrary(*services_.photoLibrary, *services_.application, std::move(image),
+                       [self, store](std::optional<ReportedError> error, bool failed) {
+                           if (self) {
+                               self->handleSaveResult(std::move(error), failed);
+                           } else {
+                               app::playHapticIfEnabled(*store, failed ? haptics::Feedback::errorNotification
+                                                                       : haptics::Feedback::successNotification);
+                           }
+                       });
+    logSelectItem("DownloadImage", entry_.id);
+}
+
+std::optional<render::Image> GradientCardView::renderGradientImage(graphics::Layer& layer, double w)
+{
+    const graphics::Rect square{{0.0, 0.0}, {w, w}};
+    layer.setFrame(square);
+    for (const std::shared_ptr<graphics::Layer>& sublayer : layer.sublayers()) {
+        sublayer->setFrame(square);
+    }
+    render::ImageContext context(layer.bounds().size,
+                                 layer.isOpaque() ? render::ContextOpacity::opaque : render::ContextOpacity::withAlpha,
+                                 screen::mainScreenScale());
+    std::optional<render::Image> image;
+    if (context.hasCurrentContext()) {
+        context.draw(layer);
+        image = context.takeImage();
+    }
+    context.end();
+    return image;
+}
+
+void GradientCardView::handleSaveResult(std::optional<ReportedError> error, bool failed)
+{
+    if (failed) {
+        // The description is looked up as a key, so it shows as it is unless the table has it.
+        const QString description = error ? error->localizedDescription() : QString();
+        showToast(failureToastHeight, {translationContext, description.toUtf8()}, theme::PlatformColor::pink);
+        app::playHapticIfEnabled(*services_.store, haptics::Feedback::errorNotification);
+        return;
+    }
+    showToast(toastHeight, {translationContext, QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save success")},
+              theme::PlatformColor::green);
+    app::playHapticIfEnabled(*services_.store, haptics::Feedback::successNotification);
+}
+
+int GradientCardView::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
+
+QSize GradientCardView::sizeHint() const
+{
+    const int width = 360;
+    return {width, heightForWidth(width)};
+}
+
+void GradientCardView::attachToastContainer()
+{
+    overlay::OverlayManager& manager = overlay::OverlayManager::fromEnvironment(this);
+    if (container_ && containerManager_ == &manager) {
+        return;
+    }
+    delete container_.data();
+    container_ = manager.attachContainer(this, entry_.containerName,
+                                         std::make_shared<ContainerConfigurationForQueueMessage>());
+    containerManager_ = &manager;
+}
+
+void GradientCardView::showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor)
+{
+    attachToastContainer();
+    overlay::OverlayManager::fromEnvironment(this).show(
+        std::make_unique<Message>(height, theme::PlatformColor::systemBackground, std::move(text), textColor),
+        entry_.containerName, overlay::Animation::platformDefault);
+}
+
+void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value)
+{
+    analytics::Parameters parameters;
+    parameters.emplace(QStringLiteral("item_name"), QString::fromLatin1(itemName));
+    std::visit([&parameters](auto given) { parameters.emplace(QStringLiteral("value"), given); }, value);
+    services_.analytics->logEvent(QStringLiteral("select_item"), parameters);
+}
+
+void GradientCardView::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen outline(theme::platformColor(theme::PlatformColor::separator, palette()), outlineWidth, Qt::SolidLine,
+                 Qt::FlatCap, Qt::MiterJoin);
+    outline.setMiterLimit(10.0);
+    painter.setPen(outline);
+    painter.setBrush(Qt::NoBrush);
+    // A stroked shape's line is centred on its outline, half of it outside the card; a widget
+    // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
+    const double half = outlineWidth / 2.0;
+    painter.drawPath(shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
+                                                  app::standardCornerRadius));
+}
+
+void GradientCardView::showEvent(QShowEvent* event)
+{
+    attachToastContainer();
+    QWidget::showEvent(event);
+}
+
+void GradientCardView::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+    } else if (event->type() == QEvent::PaletteChange) {
+        recolor();
+    }
+    QWidget::changeEvent(event);
+}
+
+void GradientCardView::refreshTitle()
+{
+    const QString text = titleText();
+    title_->setText(text);
+    setAccessibleName(text);
+}
+
+void GradientCardView::refreshHeart()
+{
+    const bool liked = isLiked();
+    likeButton_->setIcon(symbols::symbolIcon(liked ? symbols::Symbol::heartFill : symbols::Symbol::heart,
+                                             theme::platformColor(theme::PlatformColor::red, palette())));
+    likeButton_->setAccessibleName(translated(liked ? QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Unlike")
+                                                    : QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Like")));
+}
+
+void GradientCardView::retranslate()
+{
+    refreshTitle();
+    refreshHeart();
+    copyButton_->setText(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copy")));
+    saveButton_->setAccessibleName(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save image")));
+}
+
+void GradientCardView::recolor()
+{
+    const QColor label = theme::platformColor(theme::PlatformColor::label, palette());
+    const int side = QFontMetrics(likeButton_->font()).height();
+    for (QToolButton* button : {likeButton_, saveButton_}) {
+        button->setIconSize(QSize(side, side));
+    }
+    saveButton_->setIcon(symbols::symbolIcon(symbols::Symbol::squareAndArrowDown, label));
+    QPalette copyPalette = copyButton_->palette();
+    copyPalette.setColor(QPalette::ButtonText, label);
+    copyButton_->setPalette(copyPalette);
+    refreshHeart();
+    update();
+}
+
+}  // namespace hb::browser

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "browser/save_image/save_to_photo_library.h"
+#include "browser/toasts/message.h"
+#include "platform/defaults/app_storage.h"
+#include "platform/graphics/layer.h"
+#include "platform/motion/animation.h"
+#include "platform/render/image.h"
+#include "stored_settings/likes_list.h"
+#include "stored_settings/stored_settings.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <variant>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+namespace hb::analytics {
+class Analytics;
+}
+namespace hb::application {
+class Application;
+}
+namespace hb::overlay {
+class OverlayContainer;
+class OverlayManager;
+}
+namespace hb::photos {
+class PhotoLibrary;
+}
+
+namespace hb::browser {
+
+// How the preview comes in when a card's gradient square is tapped: a spring with a response of
+// 0.5 s, damping fraction 1 and no blend duration.
+motion::Animation previewAnimation();
+
+// What a card reaches outside itself. All of it outlives every card.
+struct CardServices {
+    defaults::UserDefaults* store = nullptr;
+    analytics::Analytics* analytics = nullptr;
+    // Where saves go and who opens the settings page when access is refused.
+    photos::PhotoLibrary* photoLibrary = nullptr;
+    application::Application* application = nullptr;
+
+    // The store and the analytics service given, with the process's photo library and application.
+    static CardServices standard(defaults::UserDefaults& store, analytics::Analytics& analytics);
+};
+
+// What sets the cards of the two catalogs apart.
+struct CardEntry {
+    // The entry's identity: likes, the container's name and the events' "value".
+    std::int64_t id = 0;
+    // The number in the title.
+    std::int64_t titleNumber = 0;
+    app::Setting<app::LikesList> likes;
+    QString containerName;
+    // UTF-8 names; the Chinese one equals the English one where there is none.
+    std::function<QString()> englishName;
+    std::function<QString()> chineseName;
+    // A fresh, unsized layer tree for saving, on every call.
+    std::function<std::shared_ptr<graphics::Layer>()> makeLayer;
+    std::function<QString()> colorText;
+    // The gradient view shown in the square.
+    std::function<QWidget*()> makeGradientView;
+};
+
+// The card of one catalog entry in a catalog grid: its number and display name with a like and a
+// save button, the gradient as a square with continuous corners (a tap opens the preview), and its
+// colour text with a Copy button. It answers through toasts in a container of its own, haptics
+// (when the stored setting allows) and "select_item" events.
+//
+// The card keeps nothing of its own: the likes live in the store, the title follows the stored
+// language setting, and the item width is read when saving. Main thread only.
+class GradientCardView : public QWidget {
+    Q_OBJECT
+
+public:
+    // The texts of the card's string table context.
+    static constexpr const char* translationContext = "hb::browser::GradientCardView";
+
+    ~GradientCardView() override;
+
+    std::int64_t id() const { return entry_.id; }
+    const QString& containerName() const { return entry_.containerName; }
+
+    // The title's name: the English name, or with the language setting resolving to "zh_CN" and a
+    // Chinese name that differs (as Unicode text), "English(中文)".
+    QString displayName() const;
+    // The whole title: the localised "No. %lld  " with the number, then the display name.
+    QString titleText() const;
+    QString colorTextShown() const;
+    bool isLiked() const;
+
+    // The like button: `id` to the front of the stored list, or every `id` out of it.
+    void toggleLike();
+    // The Copy button.
+    void copyColorText();
+    // The save button: renders the entry at the stored item width and saves it.
+    void saveGradientImage();
+    // A tap on the gradient square.
+    virtual void openPreview() = 0;
+
+    // The layer drawn into a w by w square at the main screen's scale, with an alpha channel
+    // unless the layer is opaque; no image when no context can be made (w not positive, or too
+    // large). Sizes the layer and each direct sublayer to the square first.
+    static std::optional<render::Image> renderGradientImage(graphics::Layer& layer, double w);
+
+    // The outcome of a save: the failure toast and the error haptic, or the success toast and the
+    // success haptic.
+    void handleSaveResult(std::optional<ReportedError> error, bool failed);
+
+    // The widgets, for the screens' tests and for screenshots.
+    QToolButton* likeButton() const { return likeButton_; }
+    QToolButton* saveButton() const { return saveButton_; }
+    QPushButton* copyButton() const { return copyButton_; }
+    QWidget* gradientSquare() const { return square_; }
+    // The attached toast container; null until the card is first shown.
+    overlay::OverlayContainer* toastContainer() const { return container_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth,
+                     QWidget* parent);
+
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void attachToastContainer();
+    void showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor);
+    void logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value);
+    void refreshTitle();
+    void refreshHeart();
+    void retranslate();
+    void recolor();
+
+    CardEntry entry_;
+    CardServices services_;
+    defaults::AppStorage<double> itemWidth_;
+    defaults::AppStorage<app::LikesList> likes_;
+    defaults::AppStorage<app::LocaleConstants> selectedLocale_;
+
+    QLabel* title_ = nullptr;
+    QToolButton* likeButton_ = nullptr;
+    QToolButton* saveButton_ = nullptr;
+    QWidget* square_ = nullptr;
+    QLabel* colorText_ = nullptr;
+    QPushButton* copyButton_ = nullptr;
+
+    QPointer<overlay::OverlayContainer> container_;
+    overlay::OverlayManager* containerManager_ = nullptr;
+};
+
+}  // namespace hb::browser

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/overlay/overlay_settings.h"
+
+#include <QMargins>
+
+#include <chrono>
+#include <optional>
+
+namespace hb::browser {
+
+// The settings of a card's toast container: several toasts at once (three at most), stacked
+// vertically 10 points apart and centred, 20 points of inset below the stack, a waiting toast shown
+// 0.5 s after there is room, each toast gone after 2 s. Every card of both catalogs uses the values
+// of the default constructor.
+//
+// Everything else the container asks is fixed: toasts come with no dismissal by tap, no transition
+// and no background of the container's own (a toast brings its own), and the default animation.
+class ContainerConfigurationForQueueMessage final : public overlay::ContainerConfiguration {
+public:
+    struct Fields {
+        overlay::QueueType queueType = overlay::QueueType::multiple;
+        overlay::DisplayType displayType = overlay::DisplayType::vertical;
+        double spacing = 10.0;
+        std::optional<overlay::Alignment> alignment = overlay::Alignment::center;
+        // Top, leading, bottom, trailing, as the toast stack's insets are written.
+        double insetTop = 0.0;
+        double insetLeading = 0.0;
+        double insetBottom = 20.0;
+        double insetTrailing = 0.0;
+        int maximumNumberOfViewsInMultipleMode = 3;
+        std::chrono::milliseconds delayForShowingNext{500};
+        overlay::AutoDismiss autoDismiss = overlay::AutoDismiss::afterDelay(std::chrono::seconds(2));
+    };
+
+    ContainerConfigurationForQueueMessage() : ContainerConfigurationForQueueMessage(Fields{}) {}
+    explicit ContainerConfigurationForQueueMessage(const Fields& fields) : fields_(fields) {}
+
+    // The one field that may change after construction.
+    void setSpacing(double spacing) { fields_.spacing = spacing; }
+
+    overlay::QueueType queueType() const override { return fields_.queueType; }
+    overlay::DisplayType displayType() const override { return fields_.displayType; }
+    double spacing() const override { return fields_.spacing; }
+    std::optional<overlay::Alignment> alignment() const override { return fields_.alignment; }
+    QMargins insets() const override;
+    int maximumNumberOfViewsInMultipleMode() const override { return fields_.maximumNumberOfViewsInMultipleMode; }
+    std::chrono::milliseconds delayForShowingNext() const override { return fields_.delayForShowingNext; }
+    overlay::AutoDismiss autoDismiss() const override { return fields_.autoDismiss; }
+
+    bool dismissOnTap() const override { return false; }
+    overlay::Transition transition() const override { return overlay::Transition::none(); }
+    overlay::Animation animation() const override { return overlay::Animation::platformDefault; }
+
+private:
+    Fields fields_;
+};
+
+}  // namespace hb::browser

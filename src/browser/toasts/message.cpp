@@ -1,0 +1,79 @@
+#include "browser/toasts/message.h"
+
+#include "platform/shape/continuous_rounded_rect.h"
+#include "stored_settings/app_constants.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace hb::browser {
+
+QColor ColorStyle::resolve(const QPalette& palette) const
+{
+    if (const auto* named = std::get_if<theme::PlatformColor>(&value_)) {
+        return theme::platformColor(*named, palette);
+    }
+    return std::get<QColor>(value_);
+}
+
+QString LocalizedStringKey::text() const
+{
+    return QCoreApplication::translate(context.constData(), key.constData());
+}
+
+Message::Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor, QWidget* parent)
+    : overlay::OverlayView(parent), height_(height), background_(std::move(background)), text_(std::move(text)),
+      textColor_(std::move(textColor))
+{
+    // The height is exact whatever the text; the width grows to the maximum and shrinks with a
+    // narrow host, the margins staying.
+    const int points = std::max(0, static_cast<int>(std::lround(height_)));
+    setFixedHeight(points);
+    setMaximumWidth(maximumFillWidth + 2 * sideMargin);
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAccessibleName(shownText());
+}
+
+QRect Message::fillRect() const
+{
+    const int available = std::max(0, width() - 2 * sideMargin);
+    const int width = std::min(available, maximumFillWidth);
+    return {(this->width() - width) / 2, 0, width, height()};
+}
+
+QSize Message::sizeHint() const { return {maximumFillWidth + 2 * sideMargin, height()}; }
+
+overlay::ViewSettings Message::overlaySettings() const
+{
+    overlay::ViewSettings settings;
+    settings.dismissOnTap = true;
+    settings.transition = overlay::Transition::fadeAndMoveFromBottom();
+    settings.animation = overlay::Animation::platformDefault;
+    return settings;
+}
+
+void Message::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect fill = fillRect();
+    painter.fillPath(shape::continuousRoundedRect(fill, app::standardCornerRadius), background_.resolve(palette()));
+    painter.setPen(textColor_.resolve(palette()));
+    // Wrapped within the fill, so a long text (an error's description) stays on its background.
+    painter.drawText(fill, Qt::AlignCenter | Qt::TextWordWrap, shownText());
+}
+
+void Message::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::LanguageChange) {
+        setAccessibleName(shownText());
+        update();
+    }
+    overlay::OverlayView::changeEvent(event);
+}
+
+}  // namespace hb::browser

@@ -1,0 +1,579 @@
+#include "browser/cards/gradient_card_view.h"
+
+#include "browser/toasts/message.h"
+#include "app_string_table.h"
+#include "card_test_support.h"
+#include "platform/png/png.h"
+#include "platform/render/renderer.h"
+#include "platform/screen/main_screen.h"
+#include "png_decoder/png_decoder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace hb::browser {
+namespace {
+
+using namespace std::chrono_literals;
+using haptics::Feedback;
+using photos::AuthorizationStatus;
+using testing::CardWorld;
+using testing::FixtureCard;
+using testing::layeredTree;
+using testing::LoggedEvent;
+
+app::LikesList storedLikes(CardWorld& world)
+{
+    return app::settings::uigradientsLikes.bind(world.store).value();
+}
+
+class CardTest : public ::testing::Test {
+protected:
+    // Two cards side by side in a shown window.
+    void SetUp() override
+    {
+        first.setGeometry(0, 0, 480, 640);
+        second.setGeometry(500, 0, 300, 520);
+        world.window.show();
+    }
+
+    std::vector<LoggedEvent> selectItems()
+    {
+        std::vector<LoggedEvent> events = world.events();
+        std::erase_if(events, [](const LoggedEvent& event) { return event.name != QStringLiteral("select_item"); });
+        return events;
+    }
+
+    CardWorld world;
+    FixtureCard first{world, 7};
+    FixtureCard second{world, 0, QStringLiteral("Rosé"), QStringLiteral("Rose\u0301")};
+};
+
+TEST_F(CardTest, ALikeGoesToTheFrontAndAnUnlikeTakesOutEveryCopy)
+{
+    struct Case {
+        const char* name;
+        QString storedBefore;  // likes-list text; empty: nothing stored
+        app::LikesList after;
+        bool liked;
+    };
+    const Case cases[] = {
+        {"nothing stored", QString(), {7}, true},
+        {"to the front, the rest in order", QStringLiteral("[5,2,9]"), {7, 5, 2, 9}, true},
+        {"unlike keeps the others' order", QStringLiteral("[5,7,2]"), {5, 2}, false},
+        {"a repeated id goes entirely", QStringLiteral("[7,5,7]"), {5}, false},
+        {"unreadable text counts as empty", QStringLiteral("[1,"), {7}, true},
+        {"another catalog's list is not this one", QStringLiteral("[3]"), {7, 3}, true},
+    };
+    world.store.setText(app::settings::webgradientsLikes.key, QStringLiteral("[7,8]"));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        if (row.storedBefore.isNull()) {
+            world.store.remove(app::settings::uigradientsLikes.key);
+        } else {
+            world.store.setText(app::settings::uigradientsLikes.key, row.storedBefore);
+        }
+        world.hapticDevice.clear();
+        const std::size_t eventsBefore = selectItems().size();
+
+        QTest::mouseClick(first.likeButton(), Qt::LeftButton);
+
+        EXPECT_EQ(storedLikes(world), row.after);
+        EXPECT_EQ(first.isLiked(), row.liked);
+        EXPECT_EQ(first.likeButton()->accessibleName(), row.liked ? QStringLiteral("Unlike") : QStringLiteral("Like"));
+        const std::vector<LoggedEvent> events = selectItems();
+        ASSERT_EQ(events.size(), eventsBefore + 1);
+        const QJsonObject parameters = events.back().parameters;
+        EXPECT_EQ(parameters.size(), 2);
+        EXPECT_EQ(parameters.value(QStringLiteral("item_name")), QStringLiteral("Like"));
+        // A Boolean, not a number.
+        ASSERT_TRUE(parameters.value(QStringLiteral("value")).isBool());
+        EXPECT_EQ(parameters.value(QStringLiteral("value")).toBool(), row.liked);
+        EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::lightImpact});
+        // Liking shows no toast.
+        EXPECT_TRUE(world.toastTexts(first).isEmpty());
+    }
+    // The webgradients list was never touched.
+    EXPECT_EQ(world.store.textValue(app::settings::webgradientsLikes.key), QStringLiteral("[7,8]"));
+}
+
+TEST_F(CardTest, TheHeartFollowsTheStoreWhoeverWritesIt)
+{
+    EXPECT_FALSE(second.isLiked());
+    app::settings::uigradientsLikes.bind(world.store).set({0});
+    EXPECT_TRUE(second.isLiked());
+    EXPECT_EQ(second.likeButton()->accessibleName(), QStringLiteral("Unlike"));
+    QTest::mouseClick(first.likeButton(), Qt::LeftButton);
+    EXPECT_EQ(storedLikes(world), (app::LikesList{7, 0}));
+    EXPECT_TRUE(second.isLiked());
+}
+
+TEST_F(CardTest, DisplayNamesFollowTheLanguageSetting)
+{
+    struct Case {
+        const char* name;
+        app::LocaleConstants locale;
+        const FixtureCard& card;
+        QString title;
+    };
+    const Case cases[] = {
+        {"English", app::LocaleConstants::en, first, QStringLiteral("No. 8  Warm Flame")},
+        {"Chinese adds the Chinese name", app::LocaleConstants::zh_CN, first, QStringLiteral("No. 8  Warm Flame(温暖火焰)")},
+        {"canonically equal names show once", app::LocaleConstants::zh_CN, second, QStringLiteral("No. 1  Rosé")},
+        {"English again", app::LocaleConstants::en, second, QStringLiteral("No. 1  Rosé")},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        app::settings::selectedLocale.bind(world.store).set(row.locale);
+        EXPECT_EQ(row.card.titleText(), row.title);
+        // The title on screen follows the setting without a rebuild.
+        EXPECT_EQ(row.card.findChild<QLabel*>()->text(), row.title);
+    }
+}
+
+TEST_F(CardTest, InChineseTheCardsTextsAndToastsComeFromTheStringTable)
+{
+    i18n::Translations translations(test::appStringTables());
+    translations.apply(QStringLiteral("zh_CN"));
+    QCoreApplication::processEvents();  // the language change reaches widgets through the queue
+    app::settings::selectedLocale.bind(world.store).set(app::LocaleConstants::zh_CN);
+    EXPECT_EQ(first.titleText(), QStringLiteral("第 8 号  Warm Flame(温暖火焰)"));
+    EXPECT_EQ(first.copyButton()->text(), QStringLiteral("复制"));
+    QTest::mouseClick(first.copyButton(), Qt::LeftButton);
+    first.handleSaveResult(std::nullopt, false);
+    EXPECT_EQ(world.toastTexts(first), (QStringList{QStringLiteral("已复制"), QStringLiteral("保存成功")}));
+
+    // Back in English, the toasts on screen follow.
+    translations.apply(QStringLiteral("en"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first.copyButton()->text(), QStringLiteral("Copy"));
+    EXPECT_EQ(world.toastTexts(first), (QStringList{QStringLiteral("Copied"), QStringLiteral("Save success")}));
+    // The language setting alone decides the name's form.
+    EXPECT_EQ(first.titleText(), QStringLiteral("No. 8  Warm Flame(温暖火焰)"));
+}
+
+TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)
+{
+    QTest::mouseClick(second.copyButton(), Qt::LeftButton);
+    EXPECT_EQ(world.toastTexts(second), QStringList{QStringLiteral("Copied")});
+    EXPECT_TRUE(world.toastTexts(first).isEmpty());
+    const auto* toast = static_cast<const Message*>(second.toastContainer()->viewsOnScreen().front());
+    EXPECT_EQ(toast->parentWidget(), &second);
+    EXPECT_EQ(toast->messageHeight(), 60.0);
+    EXPECT_EQ(toast->textColor(), ColorStyle(theme::PlatformColor::green));
+    EXPECT_EQ(toast->background(), ColorStyle(theme::PlatformColor::systemBackground));
+    EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::lightImpact});
+
+    const std::vector<LoggedEvent> events = selectItems();
+    ASSERT_EQ(events.size(), 1U);
+    EXPECT_EQ(events[0].parameters, (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
+                                                 {QStringLiteral("value"), 0}}));
+}
+
+TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
+{
+    for (int tap = 0; tap < 4; ++tap) {
+        QTest::mouseClick(first.copyButton(), Qt::LeftButton);
+    }
+    EXPECT_EQ(world.toastTexts(first).size(), 3);
+    EXPECT_EQ(first.toastContainer()->waitingCount(), 1U);
+    // A tap dismisses one at once; the waiting one comes half a second later.
+    overlay::OverlayView* tapped = first.toastContainer()->viewsOnScreen()[1];
+    QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->rect().center());
+    EXPECT_EQ(world.toastTexts(first).size(), 2);
+    world.clock.advance(499ms);
+    EXPECT_EQ(world.toastTexts(first).size(), 2);
+    world.clock.advance(1ms);
+    EXPECT_EQ(world.toastTexts(first).size(), 3);
+    EXPECT_TRUE(world.toastTexts(second).isEmpty());
+}
+
+TEST_F(CardTest, AToastOnACardNarrowerThanItKeepsItsMargins)
+{
+    QTest::mouseClick(second.copyButton(), Qt::LeftButton);
+    const auto* toast = static_cast<const Message*>(second.toastContainer()->viewsOnScreen().front());
+    const QRect place = second.toastContainer()->targetGeometry(toast);
+    // The whole card's width, the fill 20 points in from each side, centred 10 above the middle.
+    EXPECT_EQ(place, QRect(0, (520 - 80) / 2, 300, 60));
+    EXPECT_EQ(toast->fillRect().left(), 20);
+    EXPECT_EQ(toast->fillRect().width(), 260);
+}
+
+TEST_F(CardTest, HapticsFollowTheStoredSettingAtEachAction)
+{
+    world.store.setBool(QStringLiteral("hasHapticFeedback"), false);
+    QTest::mouseClick(first.copyButton(), Qt::LeftButton);
+    QTest::mouseClick(first.likeButton(), Qt::LeftButton);
+    first.handleSaveResult(std::nullopt, false);
+    EXPECT_EQ(world.hapticDevice.totalCount(), 0U);
+    // Toasts and events still happen.
+    EXPECT_EQ(world.toastTexts(first), (QStringList{QStringLiteral("Copied"), QStringLiteral("Save success")}));
+    EXPECT_EQ(selectItems().size(), 2U);
+
+    world.store.remove(QStringLiteral("hasHapticFeedback"));  // absent reads as off
+    QTest::mouseClick(first.likeButton(), Qt::LeftButton);
+    EXPECT_EQ(world.hapticDevice.totalCount(), 0U);
+
+    world.store.setBool(QStringLiteral("hasHapticFeedback"), true);
+    QTest::mouseClick(first.likeButton(), Qt::LeftButton);
+    first.handleSaveResult(ReportedError(SaveImageError::noImage), true);
+    first.handleSaveResult(std::nullopt, false);
+    EXPECT_EQ(world.hapticDevice.history(), (std::vector<Feedback>{Feedback::lightImpact, Feedback::errorNotification,
+                                                              Feedback::successNotification}));
+}
+
+TEST_F(CardTest, TappingTheSquareOpensThePreviewAndNothingElseDoes)
+{
+    QTest::mouseClick(first.gradientSquare(), Qt::LeftButton);
+    EXPECT_EQ(first.previewsOpened, 1);
+    QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(4, 4));
+    QTest::mouseClick(first.findChild<QLabel*>(), Qt::LeftButton);
+    EXPECT_EQ(first.previewsOpened, 1);
+    EXPECT_EQ(second.previewsOpened, 0);
+    // Nothing but the preview.
+    EXPECT_TRUE(world.events().empty());
+    EXPECT_EQ(world.hapticDevice.totalCount(), 0U);
+    EXPECT_TRUE(world.toastTexts(first).isEmpty());
+    // The square stays square whatever the card's width.
+    EXPECT_EQ(first.gradientSquare()->width(), first.gradientSquare()->height());
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+render::Image expectedPixels(double side, double scale)
+{
+    auto tree = layeredTree();
+    tree->setFrame({{0, 0}, {side, side}});
+    for (const auto& sublayer : tree->sublayers()) {
+        sublayer->setFrame({{0, 0}, {side, side}});
+    }
+    render::Image image;
+    render::render(*tree, {side, side}, scale, image);
+    return image;
+}
+
+png::testing::DecodedImage decodeFile(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    const QByteArray bytes = file.readAll();
+    auto decoded = png::testing::decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    EXPECT_TRUE(decoded) << path.toStdString();
+    return decoded ? decoded.value() : png::testing::DecodedImage{};
+}
+
+// Premultiplies a decoded straight-alpha image as the PNG module promises to round-trip it.
+std::vector<std::uint8_t> premultiplied(const png::testing::DecodedImage& image)
+{
+    std::vector<std::uint8_t> pixels = image.pixels;
+    for (std::size_t index = 0; index + 3 < pixels.size(); index += 4) {
+        const int alpha = pixels[index + 3];
+        for (std::size_t channel = 0; channel < 3; ++channel) {
+            pixels[index + channel] = static_cast<std::uint8_t>((pixels[index + channel] * alpha + 127) / 255);
+        }
+    }
+    return pixels;
+}
+
+TEST_F(CardTest, ASaveWritesOnePngOfTheItemWidthAtTheScreensScaleWithTheRenderersPixels)
+{
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    app::settings::itemWidth.bind(world.store).set(90.0);
+    const double scale = screen::mainScreenScale();
+
+    QTest::mouseClick(first.saveButton(), Qt::LeftButton);
+    // Logged before the library answers, which reaches the card only through the main queue.
+    ASSERT_EQ(selectItems().size(), 1U);
+    EXPECT_EQ(selectItems()[0].parameters, (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("DownloadImage")},
+                                                        {QStringLiteral("value"), 7}}));
+    EXPECT_TRUE(world.toastTexts(first).isEmpty());
+    world.settle();
+
+    EXPECT_EQ(world.toastTexts(first), QStringList{QStringLiteral("Save success")});
+    EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::successNotification});
+    const QStringList files = world.savedFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].endsWith(QStringLiteral(".png")));
+    const png::testing::DecodedImage decoded = decodeFile(QDir(world.assetFolder()).filePath(files[0]));
+    const int side = static_cast<int>(std::lround(90.0 * scale));
+    EXPECT_EQ(decoded.width, side);
+    EXPECT_EQ(decoded.height, side);
+    const render::Image expected = expectedPixels(90.0, scale);
+    const std::vector<std::uint8_t> pixels = premultiplied(decoded);
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), expected.bytes().begin(), expected.bytes().end()));
+
+    // Two quick saves, two more files; the item width is read at each save.
+    app::settings::itemWidth.bind(world.store).set(40.0);
+    QTest::mouseClick(first.saveButton(), Qt::LeftButton);
+    QTest::mouseClick(first.saveButton(), Qt::LeftButton);
+    world.settle();
+    EXPECT_EQ(world.savedFiles().size(), 3);
+    EXPECT_EQ(world.toastTexts(first).size(), 3);
+}
+
+TEST(CardRendering, TheImageIsTheSquareAtTheGivenScaleOrNothing)
+{
+    hb::testing::application();
+    const double scale = screen::mainScreenScale();
+    auto tree = layeredTree();
+    const std::optional<render::Image> image = GradientCardView::renderGradientImage(*tree, 600.0);
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width(), static_cast<int>(std::lround(600.0 * scale)));
+    EXPECT_EQ(image->height(), image->width());
+    // The sublayers were sized with the root, so they fill the square as on the card.
+    for (const auto& sublayer : tree->sublayers()) {
+        EXPECT_EQ(sublayer->frame(), tree->frame());
+    }
+    EXPECT_EQ(*image, expectedPixels(600.0, scale));
+    for (const double width : {0.0, -5.0}) {
+        EXPECT_FALSE(GradientCardView::renderGradientImage(*layeredTree(), width).has_value()) << width;
+    }
+}
+
+TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
+{
+    enum class Expect { saved, refused, settingsPage };
+    struct Case {
+        const char* name;
+        int status;
+        bool promptAllows;
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"not determined, allowed", 0, true, Expect::saved},
+        {"not determined, declined", 0, false, Expect::refused},
+        {"restricted", 1, true, Expect::settingsPage},
+        {"denied", 2, true, Expect::settingsPage},
+        {"authorized", 3, false, Expect::saved},
+        {"limited", 4, true, Expect::refused},
+        {"above 4 counts as authorized", 5, false, Expect::saved},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CardWorld world(row.promptAllows);
+        FixtureCard card(world, 3);
+        card.setGeometry(0, 0, 400, 560);
+        world.window.show();
+        app::settings::itemWidth.bind(world.store).set(30.0);
+        world.library->setAuthorizationStatus(static_cast<AuthorizationStatus>(row.status));
+
+        QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+        world.settle();
+
+        EXPECT_EQ(world.prompt->timesAsked, row.status == 0 ? 1 : 0);
+        const std::vector<LoggedEvent> events = world.events();
+        ASSERT_EQ(events.size(), 1U);
+        EXPECT_EQ(events[0].parameters.value(QStringLiteral("item_name")), QStringLiteral("DownloadImage"));
+        const QStringList toasts = world.toastTexts(card);
+        switch (row.expect) {
+        case Expect::saved:
+            EXPECT_EQ(toasts, QStringList{QStringLiteral("Save success")});
+            EXPECT_EQ(world.savedFiles().size(), 1);
+            EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::successNotification});
+            EXPECT_EQ(world.settingsPagesOpened, 0);
+            break;
+        case Expect::refused: {
+            ASSERT_EQ(toasts.size(), 1);
+            EXPECT_EQ(toasts[0], ReportedError(SaveImageError::photoAuthorizationFailed).localizedDescription());
+            const auto* toast = static_cast<const Message*>(card.toastContainer()->viewsOnScreen().front());
+            EXPECT_EQ(toast->messageHeight(), 200.0);
+            EXPECT_EQ(toast->textColor(), ColorStyle(theme::PlatformColor::pink));
+            EXPECT_TRUE(world.savedFiles().isEmpty());
+            EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::errorNotification});
+            break;
+        }
+        case Expect::settingsPage:
+            EXPECT_TRUE(toasts.isEmpty());
+            EXPECT_TRUE(world.savedFiles().isEmpty());
+            EXPECT_EQ(world.hapticDevice.totalCount(), 0U);
+            EXPECT_EQ(world.settingsPagesOpened, 1);
+            break;
+        }
+    }
+}
+
+TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
+{
+    struct Case {
+        const char* name;
+        photos::WriteStep step;
+        int error;
+        const char* inMessage;
+    };
+    const Case cases[] = {
+        {"a folder that cannot be written", photos::WriteStep::createTemporaryFile, EACCES, "cannot be written"},
+        {"a full disk", photos::WriteStep::write, ENOSPC, "disk is full"},
+        {"a full disk at the flush", photos::WriteStep::flush, EDQUOT, "disk is full"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        CardWorld world(true, [row](photos::WriteStep step) { return step == row.step ? row.error : 0; });
+        FixtureCard card(world, 3);
+        card.setGeometry(0, 0, 400, 560);
+        world.window.show();
+        app::settings::itemWidth.bind(world.store).set(30.0);
+        world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+
+        QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+        world.settle();
+
+        const QStringList toasts = world.toastTexts(card);
+        ASSERT_EQ(toasts.size(), 1);
+        EXPECT_TRUE(toasts[0].contains(QLatin1String(row.inMessage))) << toasts[0].toStdString();
+        EXPECT_EQ(static_cast<const Message*>(card.toastContainer()->viewsOnScreen().front())->messageHeight(), 200.0);
+        EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::errorNotification});
+        EXPECT_TRUE(world.savedFiles().isEmpty());
+    }
+}
+
+TEST(CardSaveFailures, InChineseTheFailureToastSaysWhyInChinese)
+{
+    CardWorld world(true, [](photos::WriteStep step) { return step == photos::WriteStep::write ? ENOSPC : 0; });
+    i18n::Translations translations(test::appStringTables());
+    translations.apply(QStringLiteral("zh_CN"));
+    FixtureCard card(world, 3);
+    card.setGeometry(0, 0, 400, 560);
+    world.window.show();
+    app::settings::itemWidth.bind(world.store).set(30.0);
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    world.settle();
+    app::settings::itemWidth.bind(world.store).set(0.0);  // no image: the save's own error
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+
+    EXPECT_EQ(world.toastTexts(card), (QStringList{QStringLiteral("磁盘已满，无法保存图片。"),
+                                                   QStringLiteral("无法完成操作。（Huebloom.SaveImageError 错误 1。）")}));
+    translations.apply(QStringLiteral("en"));
+}
+
+TEST(CardSaveFailures, AFolderThatCannotBeMadeFailsWithoutAHook)
+{
+    CardWorld world;
+    // The pictures "folder" is a file, so the asset folder cannot be made, whoever runs the test.
+    QFile blocker(world.folder.filePath(QStringLiteral("Blocked")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    world.replaceLibrary({world.folder.filePath(QStringLiteral("Blocked/Huebloom")),
+                          world.folder.filePath(QStringLiteral("authorization")), world.prompt, nullptr});
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    FixtureCard card(world, 3);
+    card.setGeometry(0, 0, 400, 560);
+    world.window.show();
+    app::settings::itemWidth.bind(world.store).set(30.0);
+
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    world.settle();
+
+    const QStringList toasts = world.toastTexts(card);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].contains(QStringLiteral("could not be created"))) << toasts[0].toStdString();
+    // Nothing was written in its place.
+    EXPECT_TRUE(QFileInfo(blocker.fileName()).isFile());
+    EXPECT_EQ(QFileInfo(blocker.fileName()).size(), 0);
+}
+
+TEST(CardSaveFailures, ARealFullDiskShowsTheLibrarysMessage)
+{
+    const QByteArray smallDisk = qgetenv("HB_SMALL_DISK");
+    if (smallDisk.isEmpty()) {
+        GTEST_SKIP() << "HB_SMALL_DISK names no small disk";
+    }
+    CardWorld world;
+    const QString disk = QString::fromLocal8Bit(smallDisk);
+    // Fill the disk to the last byte first, so that any picture fails.
+    {
+        QFile filler(disk + QStringLiteral("/filler"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size() && filler.flush()) {
+        }
+    }
+    world.replaceLibrary({disk + QStringLiteral("/Pictures/Huebloom"), world.folder.filePath(QStringLiteral("authorization")),
+                          world.prompt, nullptr});
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    FixtureCard card(world, 3);
+    card.setGeometry(0, 0, 400, 560);
+    world.window.show();
+    app::settings::itemWidth.bind(world.store).set(200.0);
+
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    world.settle();
+
+    const QStringList toasts = world.toastTexts(card);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(toasts[0].contains(QStringLiteral("disk is full"))) << toasts[0].toStdString();
+    EXPECT_TRUE(QDir(disk + QStringLiteral("/Pictures/Huebloom")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// Records, at each haptic, whether the "DownloadImage" event is in the log yet.
+class OrderWitness final : public haptics::Player {
+public:
+    explicit OrderWitness(CardWorld& world) : world_(world) {}
+    void play(Feedback feedback) override
+    {
+        bool logged = false;
+        for (const LoggedEvent& event : world_.events()) {
+            logged = logged || event.parameters.value(QStringLiteral("item_name")) == QStringLiteral("DownloadImage");
+        }
+        heard.push_back({feedback, logged});
+    }
+    std::vector<std::pair<Feedback, bool>> heard;
+
+private:
+    CardWorld& world_;
+};
+
+TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)
+{
+    CardWorld world;
+    OrderWitness witness(world);
+    haptics::ScopedPlayer player(witness);
+    FixtureCard card(world, 3);
+    card.setGeometry(0, 0, 400, 560);
+    world.window.show();
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+
+    // An item width of 0 gives no image context, so no image.
+    app::settings::itemWidth.bind(world.store).set(0.0);
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    EXPECT_EQ(world.toastTexts(card),
+              QStringList{ReportedError(SaveImageError::noImage).localizedDescription()});
+    app::settings::itemWidth.bind(world.store).set(20.0);
+    QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    world.settle();
+
+    EXPECT_EQ(witness.heard, (std::vector<std::pair<Feedback, bool>>{{Feedback::errorNotification, false},
+                                                                    {Feedback::successNotification, true}}));
+    EXPECT_EQ(world.savedFiles().size(), 1);
+}
+
+TEST(CardSaveOrder, AnAnswerForACardThatHasGoneStillPlaysItsHaptic)
+{
+    CardWorld world;
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    app::settings::itemWidth.bind(world.store).set(20.0);
+    {
+        FixtureCard card(world, 3);
+        card.setGeometry(0, 0, 400, 560);
+        world.window.show();
+        QTest::mouseClick(card.saveButton(), Qt::LeftButton);
+    }
+    world.settle();
+    EXPECT_EQ(world.savedFiles().size(), 1);
+    EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::successNotification});
+}
+
+}  // namespace
+}  // namespace hb::browser
