@@ -13,6 +13,7 @@
 #include "browser/menu/menu_view.h"
 #include "browser/menu/navi_view.h"
 #include "stored_settings/stored_settings.h"
+#include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/lazy_grid/lazy_grid.h"
 #include "platform/motion/fading_bar.h"
@@ -42,9 +43,10 @@ protected:
         hb::theme::applyColorScheme(hb::theme::ColorScheme::light);
         ASSERT_TRUE(folder.isValid());
         store = std::make_unique<hb::defaults::UserDefaults>(folder.filePath(QStringLiteral("preferences.json")));
+        analytics = std::make_unique<hb::analytics::Analytics>(folder.filePath(QStringLiteral("data")));
     }
 
-    hb::browser::SceneEnvironment environment() { return {*store, navigator, timeline}; }
+    hb::browser::SceneEnvironment environment() { return {*store, navigator, *analytics, timeline}; }
 
     template <typename Scene>
     std::unique_ptr<Scene> show(QSize size = QSize(1280, 800))
@@ -64,6 +66,7 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<hb::defaults::UserDefaults> store;
+    std::unique_ptr<hb::analytics::Analytics> analytics;
     hb::router::Navigator navigator{QStringLiteral("/webgradients")};
     hb::scroll_state::ManualTimeline timeline;
 };
