@@ -198,4 +198,20 @@ TEST_F(CatalogScreensTest, TopBarFadesWhileScrolling)
     EXPECT_EQ(bar.animator().targetOpacity(), 1.0);
 }
 
+// The page takes the keyboard when it appears: Page Down, End and Home scroll it.
+TEST_F(CatalogScreensTest, KeysScrollThePage)
+{
+    auto scene = show<GradientListScene>();
+    QApplication::setActiveWindow(scene.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scene.get()));
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    ASSERT_TRUE(grid.hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(grid.scrollPosition(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(grid.scrollPosition(), grid.verticalScrollBar()->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(grid.scrollPosition(), 0);
+}
+
 }  // namespace
