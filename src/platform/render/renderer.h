@@ -31,6 +31,12 @@ struct RenderOptions {
     int threadCount = 0;
     InstructionSet instructionSet = InstructionSet::automatic;
     Backdrop backdrop = Backdrop::transparent;
+    // The row shortcuts: a row of one colour is filled, a row equal to the row above or to its
+    // mirror row below the centre is copied, and a row symmetric left-right draws its left half and
+    // stores each pixel on both sides. They apply only where the plan shows the row would come out
+    // the same. Off, every pixel of every row is drawn by the tile kernels: for tests, which check
+    // the rules both ways, and for measuring what the shortcuts save.
+    bool rowShortcuts = true;
 };
 
 // The pixel size of an image of `size` points at `scale`: each side is size × scale rounded up,
