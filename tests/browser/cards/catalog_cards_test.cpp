@@ -8,8 +8,11 @@
 #include "platform/render/renderer.h"
 #include "platform/screen/main_screen.h"
 #include "png_decoder/png_decoder.h"
+#include "stored_settings/app_constants.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
@@ -86,6 +89,36 @@ TEST_F(CatalogCardTest, AWebgradientsCardGoesByItsRawValue)
                      [&previews](Gradients gradient) { previews.push_back(gradient); });
     QTest::mouseClick(last->gradientSquare(), Qt::LeftButton);
     EXPECT_EQ(previews, std::vector<Gradients>{Gradients::allCases()[179]});
+}
+
+TEST_F(CatalogCardTest, TheSquareShowsTheGradientWithinSmoothContinuousCorners)
+{
+    const auto card = webCard(Gradients::allCases()[0]);
+    QCoreApplication::processEvents();
+    // Drawn over nothing, without the window's background.
+    QWidget* widget = card->gradientSquare();
+    const double ratio = widget->devicePixelRatioF();
+    QImage square(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    widget->render(&square, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int side = square.width();
+    EXPECT_EQ(square.height(), side);
+    // Outside the corner nothing, inside the gradient, and on the edge partly covered pixels (a
+    // mask would give none).
+    EXPECT_EQ(qAlpha(square.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(square.pixel(side - 1, side - 1)), 0);
+    EXPECT_EQ(qAlpha(square.pixel(side / 2, side / 2)), 255);
+    EXPECT_EQ(qAlpha(square.pixel(side / 2, 0)), 255);
+    int partlyCovered = 0;
+    const int corner = static_cast<int>(app::standardCornerRadius * 2 * ratio);
+    for (int y = 0; y < corner; ++y) {
+        for (int x = 0; x < corner; ++x) {
+            const int alpha = qAlpha(square.pixel(x, y));
+            partlyCovered += alpha > 0 && alpha < 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(partlyCovered, corner / 2);
 }
 
 TEST_F(CatalogCardTest, InChineseEveryWebgradientsTitleAddsItsChineseName)
