@@ -9,6 +9,12 @@
 // coming into view, cells far away dropped), the event loop's repaint of what changed, the flush to
 // the window system and, under X, a round trip so the server has the pixels.
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -32,6 +38,7 @@
 #include "app/huebloom_app.h"
 #include "app/main_window.h"
 #include "browser/catalog_screens/catalog_list_scene.h"
+#include "catalogs/uigradients/ui_gradient.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/lazy_grid/lazy_grid.h"
@@ -174,8 +181,74 @@ void pressKey(QWidget *widget, int key)
     QApplication::sendEvent(widget, &release);
 }
 
+// The peer built the plain way: a QScrollArea holding all 382 uiGradients cards as widgets, each a
+// title over a picture drawn once up front, in rows of as many 200-point cards as fit. Scrolled the
+// same way, one 40-point step per frame.
+int runPeer(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.setFrameShape(QFrame::NoFrame);
+    auto *content = new QWidget;
+    auto *grid = new QGridLayout(content);
+    grid->setSpacing(12);
+    grid->setContentsMargins(16, 16, 16, 16);
+    const double ratio = application.devicePixelRatio();
+    const int columns = (1280 - 32 - 20 + 12) / 212;
+    int index = 0;
+    for (const hb::UIGradient entry : hb::UIGradient::allCases()) {
+        const hb::UIGradient::Data data = entry.data();
+        QImage picture(QSize(200, 200) * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 0, 200);
+        for (std::size_t stop = 0; stop < data.colors.size(); ++stop) {
+            const hb::graphics::Color &color = data.colors[stop];
+            gradient.setColorAt(data.colors.size() == 1 ? 0.0 : static_cast<double>(stop) / static_cast<double>(data.colors.size() - 1),
+                                QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
+                                                 static_cast<float>(color.blue()), static_cast<float>(color.alpha())));
+        }
+        painter.fillRect(QRect(0, 0, 200, 200), gradient);
+        painter.end();
+        auto *card = new QWidget;
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new QLabel(QStringLiteral("%1 %2").arg(entry.rawValue() + 1).arg(QString::fromStdString(data.name))));
+        auto *square = new QLabel;
+        square->setPixmap(QPixmap::fromImage(picture));
+        square->setFixedSize(200, 200);
+        column->addWidget(square);
+        grid->addWidget(card, index / columns, index % columns);
+        ++index;
+    }
+    area.setWidget(content);
+    area.resize(1280, 800);
+    area.show();
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < deadline && !area.isVisible()) {
+        QCoreApplication::processEvents();
+    }
+    for (int turn = 0; turn < 20; ++turn) {
+        settle();
+    }
+    std::printf("rss_first_mb %.1f\n", residentMegabytes());
+    QScrollBar *bar = area.verticalScrollBar();
+    Frames frames;
+    for (int position = 40; position < bar->maximum() + 40; position += 40) {
+        timeFrame(frames, [bar, position] { bar->setValue(position); });
+    }
+    frames.print("scroll_frames_ms");
+    std::printf("rss_after_scroll_mb %.1f\n", residentMegabytes());
+    std::printf("max_cards %d\n", index);
+    return 0;
+}
+
 int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt)
 {
+    if (mode == QLatin1String("peer")) {
+        return runPeer(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Huebloom"));
     QApplication application(argc, argv);
     hb::analytics::Analytics analytics(hb::analytics::Analytics::standardDataFolder());
@@ -258,6 +331,7 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
     return 0;
 }
 
+
 struct Result {
     std::map<QString, QString> values;
 };
@@ -335,10 +409,16 @@ int runTable(const QString &self)
             for (const auto &[key, value] : frames.values) {
                 std::printf("%s %s\n", qPrintable(key), qPrintable(value));
             }
+            // The plain QScrollArea peer, in this run, the same steps and the same window.
+            const Result peer = runOne(self, platform, ratio, 200, QStringLiteral("peer"));
+            for (const auto &[key, value] : peer.values) {
+                std::printf("peer QScrollArea %s %s\n", qPrintable(key), qPrintable(value));
+            }
             std::printf("\n");
         }
     }
-    std::printf("For reference, the peers as measured on this machine earlier (not in this run):\n"
+    std::printf("For reference, the peers as measured on this machine earlier, quoted (the QScrollArea rows\n"
+                "above are this run's own peer, built here the same way):\n"
                 "  web browser, the same 382 cards as a CSS grid at 200 px, software raster, one frame per\n"
                 "    40-pixel step: frame median 3.6 ms (3.1 to 7.0 over runs), p95 5 to 12 ms, worst 7 to 24 ms;\n"
                 "    first contentful paint about 80 ms after navigation; page process 148 MB resident at load,\n"

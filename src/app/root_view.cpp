@@ -33,9 +33,9 @@ private:
     {
         return {
             {QStringLiteral("webgradients"),
-             [&context] { return new browser::GradientListScene({context.store, context.navigator}); }},
+             [&context] { return new browser::GradientListScene({context.store, context.navigator, context.analytics}); }},
             {QStringLiteral("uigradients"),
-             [&context] { return new browser::ShufflehueListScene({context.store, context.navigator}); }},
+             [&context] { return new browser::ShufflehueListScene({context.store, context.navigator, context.analytics}); }},
             {QStringLiteral("settings/*"), [&context] { return new SettingsRoutes(context); }},
             // "/" at start-up and any unknown path: on to the stored catalog, replacing the entry so
             // that going back never returns here. The binding is read when the redirect is built.

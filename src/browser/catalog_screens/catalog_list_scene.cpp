@@ -1,5 +1,6 @@
 #include "browser/catalog_screens/catalog_list_scene.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -94,6 +95,12 @@ void CatalogListScene::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!m_scrollStateStarted) {
         m_scrollStateStarted = true;
+        // The page's keys (arrows, Page Up/Down, Home/End) scroll it from the start, unless
+        // something on the page already holds the focus.
+        QWidget *focused = QApplication::focusWidget();
+        if (focused == nullptr || !isAncestorOf(focused)) {
+            m_grid->setFocus(Qt::OtherFocusReason);
+        }
         // The monitor listens from the first turn of the event loop after the page came on
         // screen: the page's own first layouts are not movement. Its first two reports are
         // still set aside, as the monitor always does.

@@ -11,6 +11,9 @@
 #include "platform/defaults/app_storage.h"
 #include "platform/scroll_state/timeline.h"
 
+namespace hb::analytics {
+class Analytics;
+}
 namespace hb::lazy_grid {
 class LazyGrid;
 }
@@ -29,11 +32,13 @@ namespace hb::browser {
 class MenuView;
 class NaviView;
 
-// What a catalog screen reaches outside itself: the one store, the one navigator, and the clock of
-// the scroll state (the event loop's in the app, a hand-moved one in tests).
+// What a catalog screen reaches outside itself: the one store, the one navigator, the analytics
+// service its cards report to, and the clock of the scroll state (the event loop's in the app, a
+// hand-moved one in tests).
 struct SceneEnvironment {
     defaults::UserDefaults &store;
     router::Navigator &navigator;
+    analytics::Analytics &analytics;
     scroll_state::Timeline &timeline = scroll_state::systemTimeline();
 };
 

@@ -1,6 +1,5 @@
 #include "browser/menu/menu_view.h"
 
-#include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +12,7 @@
 #include "stored_settings/app_constants.h"
 #include "stored_settings/stored_settings.h"
 #include "platform/lazy_grid/column_layout.h"
+#include "platform/toggle/toggle.h"
 #include "platform/widgets/panel.h"
 #include "platform/widgets/step_slider.h"
 
@@ -33,14 +33,17 @@ MenuView::MenuView(defaults::UserDefaults &store, router::Navigator &navigator, 
     : QWidget(parent), m_itemWidth(app::settings::itemWidth.bind(store)),
       m_onlyShowLikes(app::settings::onlyShowLikes.bind(store)),
       m_columns(new lazy_grid::ColumnLayout(static_cast<int>(app::menuItemWidth), spacing, this)),
-      m_gradientTypeView(new GradientTypeView(store, navigator)), m_likesSwitch(new QCheckBox),
+      m_gradientTypeView(new GradientTypeView(store, navigator)), m_likesSwitch(new toggle::Toggle(
+          {"hb::browser::MenuView", QT_TRANSLATE_NOOP("hb::browser::MenuView", "Only show likes")})),
       m_sizeLabel(new QLabel), m_sizeSlider(new widgets::StepSlider(minimumItemWidth, maximumItemWidth, itemWidthStep))
 {
     m_columns->setContentsMargins(0, 0, 0, 0);
 
-    m_likesSwitch->setChecked(m_onlyShowLikes.value());
+    m_likesSwitch->setOn(m_onlyShowLikes.value());
+    // The store ignores a write of the value it holds, so showing a value written elsewhere does
+    // not echo back.
     connect(m_likesSwitch, &QAbstractButton::toggled, this, [this](bool on) { m_onlyShowLikes.set(on); });
-    m_onlyShowLikes.onChange(this, [this](const bool &on) { m_likesSwitch->setChecked(on); });
+    m_onlyShowLikes.onChange(this, [this](const bool &on) { m_likesSwitch->setOn(on); });
 
     auto *sizeRow = new QWidget;
     auto *sizeLayout = new QHBoxLayout(sizeRow);
@@ -98,7 +101,6 @@ void MenuView::changeEvent(QEvent *event)
 
 void MenuView::retranslate()
 {
-    m_likesSwitch->setText(tr("Only show likes"));
     showItemWidth(m_itemWidth.value());
     m_sizeSlider->setAccessibleName(tr("Item size"));
 }

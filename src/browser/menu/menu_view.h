@@ -4,7 +4,6 @@
 
 #include "platform/defaults/app_storage.h"
 
-class QAbstractButton;
 class QLabel;
 
 namespace hb::lazy_grid {
@@ -12,6 +11,9 @@ class ColumnLayout;
 }
 namespace hb::router {
 class Navigator;
+}
+namespace hb::toggle {
+class Toggle;
 }
 namespace hb::widgets {
 class StepSlider;
@@ -36,7 +38,7 @@ public:
     MenuView(defaults::UserDefaults &store, router::Navigator &navigator, QWidget *parent = nullptr);
 
     [[nodiscard]] GradientTypeView &gradientTypeView() const { return *m_gradientTypeView; }
-    [[nodiscard]] QAbstractButton &likesSwitch() const { return *m_likesSwitch; }
+    [[nodiscard]] toggle::Toggle &likesSwitch() const { return *m_likesSwitch; }
     [[nodiscard]] widgets::StepSlider &sizeSlider() const { return *m_sizeSlider; }
     [[nodiscard]] QString sizeLabelText() const;
     // The panels, in order.
@@ -57,7 +59,7 @@ private:
     defaults::AppStorage<bool> m_onlyShowLikes;
     lazy_grid::ColumnLayout *m_columns;
     GradientTypeView *m_gradientTypeView;
-    QAbstractButton *m_likesSwitch;
+    toggle::Toggle *m_likesSwitch;
     QLabel *m_sizeLabel;
     widgets::StepSlider *m_sizeSlider;
 };

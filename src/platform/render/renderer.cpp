@@ -226,7 +226,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     std::iota(source.begin(), source.end(), 0);
     const std::vector<std::uint8_t> uniform = plan.uniformRows();
     std::vector<std::uint32_t> uniformColours;
-    if (options.backdrop != Backdrop::existing) {
+    if (options.rowShortcuts && options.backdrop != Backdrop::existing) {
         const bool anyUniform = std::find(uniform.begin(), uniform.end(), 1) != uniform.end();
         const bool allUniform = std::find(uniform.begin(), uniform.end(), 0) == uniform.end();
         if (allUniform) {
@@ -278,7 +278,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     long long work = 0;
     for (int row = 0; row < height; ++row) {
         RowWork& kind = workOf[static_cast<std::size_t>(row)];
-        if (kind == RowWork::draw && plan.isRowSymmetric(row)) kind = RowWork::drawHalf;
+        if (kind == RowWork::draw && options.rowShortcuts && plan.isRowSymmetric(row)) kind = RowWork::drawHalf;
         switch (kind) {
         case RowWork::draw: work += width; break;
         case RowWork::drawHalf: work += width / 2; break;

@@ -31,6 +31,12 @@ struct RenderOptions {
     int threadCount = 0;
     InstructionSet instructionSet = InstructionSet::automatic;
     Backdrop backdrop = Backdrop::transparent;
+    // The row shortcuts: a row of one colour is filled, a row equal to the row above or to its
+    // mirror row below the centre is copied, and a row symmetric left-right draws its left half and
+    // stores each pixel on both sides. They apply only where the plan shows the row would come out
+    // the same. Off, every pixel of every row is drawn by the tile kernels: for tests, which check
+    // the rules both ways, and for measuring what the shortcuts save.
+    bool rowShortcuts = true;
 };
 
 // The pixel size of an image of `size` points at `scale`: each side is size × scale rounded up,
@@ -47,7 +53,7 @@ std::optional<PixelSize> pixelSizeFor(graphics::Size size, double scale);
 // Draws the layer tree `root` into `target`, one device pixel being 1 / scale points, and writes
 // every pixel of the target.
 //
-// The rules (tests/platform/render/reference.cpp evaluates them plainly, pixel by pixel):
+// The rules (tests/support/render_reference/reference.cpp evaluates them plainly, pixel by pixel):
 // - The root is drawn in its own coordinate space: its bounds rectangle is where it appears (for a
 //   root with bounds (0, 0, w, h), the whole image). A sublayer appears at its frame in its parent's
 //   coordinate space; its content fills its bounds. Sublayers are not clipped to their parent.

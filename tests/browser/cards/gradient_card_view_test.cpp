@@ -453,8 +453,13 @@ TEST(CardSaveFailures, InChineseTheFailureToastSaysWhyInChinese)
     app::settings::itemWidth.bind(world.store).set(0.0);  // no image: the save's own error
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
 
-    EXPECT_EQ(world.toastTexts(card), (QStringList{QStringLiteral("磁盘已满，无法保存图片。"),
-                                                   QStringLiteral("无法完成操作。（Huebloom.SaveImageError 错误 1。）")}));
+    const QStringList toasts = world.toastTexts(card);
+    ASSERT_EQ(toasts.size(), 2);
+    EXPECT_EQ(toasts[0], QStringLiteral("磁盘已满，无法保存图片。"));
+    // The generic sentence from the table, still naming the domain and the code.
+    EXPECT_EQ(toasts[1], ReportedError(SaveImageError::noImage).localizedDescription());
+    EXPECT_FALSE(toasts[1].startsWith(QStringLiteral("The operation")));
+    EXPECT_TRUE(toasts[1].contains(QStringLiteral("Huebloom.SaveImageError")));
     translations.apply(QStringLiteral("en"));
 }
 

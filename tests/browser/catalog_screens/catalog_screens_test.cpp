@@ -13,6 +13,7 @@
 #include "browser/menu/menu_view.h"
 #include "browser/menu/navi_view.h"
 #include "stored_settings/stored_settings.h"
+#include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/lazy_grid/lazy_grid.h"
 #include "platform/motion/fading_bar.h"
@@ -20,6 +21,7 @@
 #include "platform/router/navigator.h"
 #include "platform/scroll_state/scroll_state_monitor.h"
 #include "platform/theme/palette.h"
+#include "platform/toggle/toggle.h"
 #include "platform/view/view.h"
 #include "platform/widgets/step_slider.h"
 #include "qt_test_support.h"
@@ -41,9 +43,10 @@ protected:
         hb::theme::applyColorScheme(hb::theme::ColorScheme::light);
         ASSERT_TRUE(folder.isValid());
         store = std::make_unique<hb::defaults::UserDefaults>(folder.filePath(QStringLiteral("preferences.json")));
+        analytics = std::make_unique<hb::analytics::Analytics>(folder.filePath(QStringLiteral("data")));
     }
 
-    hb::browser::SceneEnvironment environment() { return {*store, navigator, timeline}; }
+    hb::browser::SceneEnvironment environment() { return {*store, navigator, *analytics, timeline}; }
 
     template <typename Scene>
     std::unique_ptr<Scene> show(QSize size = QSize(1280, 800))
@@ -63,6 +66,7 @@ protected:
 
     QTemporaryDir folder;
     std::unique_ptr<hb::defaults::UserDefaults> store;
+    std::unique_ptr<hb::analytics::Analytics> analytics;
     hb::router::Navigator navigator{QStringLiteral("/webgradients")};
     hb::scroll_state::ManualTimeline timeline;
 };
@@ -192,6 +196,22 @@ TEST_F(CatalogScreensTest, TopBarFadesWhileScrolling)
     EXPECT_FALSE(scene->isScrolling());
     EXPECT_FALSE(bar.isFaded());
     EXPECT_EQ(bar.animator().targetOpacity(), 1.0);
+}
+
+// The page takes the keyboard when it appears: Page Down, End and Home scroll it.
+TEST_F(CatalogScreensTest, KeysScrollThePage)
+{
+    auto scene = show<GradientListScene>();
+    QApplication::setActiveWindow(scene.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(scene.get()));
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    ASSERT_TRUE(grid.hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    EXPECT_GT(grid.scrollPosition(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+    EXPECT_EQ(grid.scrollPosition(), grid.verticalScrollBar()->maximum());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    EXPECT_EQ(grid.scrollPosition(), 0);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/i18n/translations.h"
 #include "platform/router/navigator.h"
 #include "platform/theme/palette.h"
+#include "platform/toggle/toggle.h"
 #include "platform/widgets/segmented_picker.h"
 #include "platform/widgets/step_slider.h"
 #include "app_string_table.h"
@@ -213,7 +214,7 @@ TEST_F(MenuTest, ChineseTexts)
     auto *menu = new hb::browser::MenuView(*store, navigator);
     showInWindow(menu, QSize(1400, 200));
     EXPECT_EQ(menu->sizeLabelText(), QStringLiteral("尺寸：600"));
-    EXPECT_EQ(menu->likesSwitch().text(), QStringLiteral("只显示喜欢"));
+    EXPECT_EQ(menu->likesSwitch().titleText(), QStringLiteral("只显示喜欢"));
     EXPECT_EQ(menu->gradientTypeView().picker().labels().at(0), QStringLiteral("WebGradients"));
     translations.apply(QStringLiteral("en"));
     QCoreApplication::processEvents();  // the language change reaches widgets as an event

@@ -3,7 +3,7 @@
 
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
-#include "reference.h"
+#include "render_reference/reference.h"
 
 #include <gtest/gtest.h>
 
@@ -166,12 +166,17 @@ struct RenderVariant {
     RenderOptions options;
 };
 
-// Every instruction-set path this processor runs, one thread each.
+// Every instruction-set path this processor runs (the portable kernels included, on any
+// processor), one thread each, with the row shortcuts and without them: a shortcut that changed a
+// pixel would show as a difference from the exact evaluation on one side only.
 std::vector<RenderVariant> renderVariants()
 {
     std::vector<RenderVariant> variants;
     for (const auto set : supportedInstructionSets()) {
-        variants.push_back({setName(set), {.threadCount = 1, .instructionSet = set}});
+        for (const bool shortcuts : {true, false}) {
+            variants.push_back({setName(set) + (shortcuts ? "" : "-no-shortcuts"),
+                                {.threadCount = 1, .instructionSet = set, .rowShortcuts = shortcuts}});
+        }
     }
     return variants;
 }
@@ -619,6 +624,57 @@ TEST(RenderThreads, OneThreadAndManyGiveIdenticalBytes)
             ASSERT_TRUE(render(*tree, size, 2.0, single, {.threadCount = 1, .instructionSet = set}));
             ASSERT_TRUE(render(*tree, size, 2.0, many, {.threadCount = 8, .instructionSet = set}));
             EXPECT_TRUE(single == many) << setName(set);
+        }
+    }
+}
+
+// A row copied from the row above or from its mirror row, or drawn by halves, must be the bytes
+// drawing it in full gives: the row-key rule that allows it is exact, not within a tolerance. Rows
+// of one colour are exempt, as a filled row's colour is evaluated in a pass of its own (within
+// 1/255 like every pixel, which the exactness tests check both ways, but not always the same byte).
+TEST(RenderShortcuts, CopiedAndHalfDrawnRowsAreTheBytesDrawingGives)
+{
+    std::vector<std::pair<std::string, std::shared_ptr<Layer>>> trees;
+    for (const auto entry : Gradients::allCases()) trees.emplace_back(std::string(entry.name()), entry.layer());
+    std::mt19937 random(11);
+    for (int index = 0; index < 60; ++index) trees.emplace_back("random-" + std::to_string(index), randomTree(random));
+    // Centred radial layers, mirror images about both centre lines, over a band of partly covered
+    // rows: rows copied from their mirror row and drawn by halves next to rows that may not be.
+    auto centred = makeGradient({kRed, Color::rgb(1, 1, 1, 0.5), kBlue}, std::nullopt, {0.5, 0.5}, {1, 1},
+                                GradientLayerType::radial);
+    auto band = makeGradient({kGreen, Color::rgb(0, 0, 0, 0.3)}, std::nullopt, {0.5, 0.5}, {0.9, 0.6},
+                             GradientLayerType::radial);
+    band->setBackgroundFilters({BlendFilter{BlendMode::overlay}});
+    centred->addSublayer(band);
+    trees.emplace_back("centred-radial-with-band", centred);
+    // A gradient across in a frame with fractional top and bottom edges: its rows differ only in
+    // how much of them the layer covers.
+    auto across = Layer::make();
+    across->setBackgroundColor(rgb(0x204060));
+    across->addSublayer(makeGradient({kRed, Color::rgb(1, 1, 0, 0.6)}, std::nullopt, {0, 0.5}, {1, 0.5}));
+    trees.emplace_back("across-in-fractional-frame", across);
+
+    for (auto& [name, tree] : trees) {
+        sizeTree(*tree, kSmall);
+        if (name == "centred-radial-with-band") tree->sublayers()[0]->setFrame({{0, 6.25}, {kSmall.width, 10.5}});
+        if (name == "across-in-fractional-frame") tree->sublayers()[0]->setFrame({{2.5, 3.25}, {30, 12.5}});
+        for (const double scale : {1.0, 2.0}) {
+            for (const auto set : supportedInstructionSets()) {
+                Image shortcuts;
+                Image drawn;
+                ASSERT_TRUE(render(*tree, kSmall, scale, shortcuts, {.threadCount = 1, .instructionSet = set}));
+                ASSERT_TRUE(render(*tree, kSmall, scale, drawn,
+                                   {.threadCount = 1, .instructionSet = set, .rowShortcuts = false}));
+                for (int y = 0; y < drawn.height(); ++y) {
+                    bool oneColour = true;
+                    bool same = true;
+                    for (int x = 0; x < drawn.width(); ++x) {
+                        oneColour = oneColour && shortcuts.pixel(x, y) == shortcuts.pixel(0, y);
+                        same = same && shortcuts.pixel(x, y) == drawn.pixel(x, y);
+                    }
+                    EXPECT_TRUE(oneColour || same) << name << " at scale " << scale << " on " << setName(set) << ": row " << y;
+                }
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/animation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -17,6 +18,35 @@ Color blend(const Color& from, const Color& to, double t)
     const auto mix = [t](double a, double b) { return a + t * (b - a); };
     return Color::rgb(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
                       mix(from.alpha(), to.alpha()));
+}
+
+// The gradient `list` shows with evenly spaced stops, read at `count` evenly spaced stops. Where a
+// new stop meets an old one the old colour is kept as it is (model and all), so the ends are exactly
+// the list's first and last colours. `list` must not be empty and `count` must be at least 2.
+std::vector<Color> resampled(const std::vector<Color>& list, std::size_t count)
+{
+    const std::size_t segments = list.size() - 1;
+    std::vector<Color> result;
+    result.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        // New stop i lies at i / (count − 1) along the gradient, `position` old segments in.
+        const double position = static_cast<double>(i * segments) / static_cast<double>(count - 1);
+        const auto below = std::min(static_cast<std::size_t>(std::floor(position)), segments);
+        const double t = position - static_cast<double>(below);
+        if (t == 0.0 || below == segments) {
+            result.push_back(list[below]);
+        } else {
+            result.push_back(blend(list[below], list[below + 1], t));
+        }
+    }
+    return result;
+}
+
+// Whether n evenly spaced colours can be stretched to m without changing the look: every old stop
+// must fall on a new one.
+bool stretchesExactly(std::size_t n, std::size_t m)
+{
+    return n == 1 || (m - 1) % (n - 1) == 0;
 }
 
 }  // namespace
@@ -102,32 +132,13 @@ void GradientView::setup()
     pushEndPoint();
 }
 
+
 std::optional<std::vector<Color>> GradientView::stretchedColors(const std::optional<std::vector<Color>>& list,
                                                                 const std::optional<std::vector<Color>>& other)
 {
     if (!list || list->empty()) return std::nullopt;
     if (!other || other->size() <= list->size()) return list;
-
-    const std::vector<Color>& from = *list;
-    const std::size_t count = other->size();
-    const std::size_t segments = from.size() - 1;
-    std::vector<Color> stretched;
-    stretched.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        // Evenly spaced stops before and after: new stop i lies at i / (count − 1) along the
-        // gradient, which is `position` segments into the old list.
-        const double position = static_cast<double>(i * segments) / static_cast<double>(count - 1);
-        const auto below = static_cast<std::size_t>(std::floor(position));
-        const double t = position - static_cast<double>(below);
-        // Where a new stop meets an old one, the old colour is kept as it is (model and all), so
-        // the ends are exactly the list's first and last colours.
-        if (t == 0.0 || below >= segments) {
-            stretched.push_back(from[std::min(below, segments)]);
-        } else {
-            stretched.push_back(blend(from[below], from[below + 1], t));
-        }
-    }
-    return stretched;
+    return resampled(*list, other->size());
 }
 
 void GradientView::setColors(std::vector<Color> newColors, bool animated, double duration,
@@ -136,10 +147,19 @@ void GradientView::setColors(std::vector<Color> newColors, bool animated, double
     // The current look with as many colours as the new one, so that the two pair up.
     setColors(stretchedColors(colors(), newColors));
     graphics::GradientLayer* layer = gradientLayer();
-    const std::optional<std::vector<Color>> fromValue =
+    std::optional<std::vector<Color>> fromValue =
         layer ? std::optional<std::vector<Color>>(layer->colors()) : std::nullopt;
-    const std::optional<std::vector<Color>> stretchedNew = std::move(newColors);
-    setColors(stretchedColors(stretchedNew, colors()));
+    const std::size_t current = colors() ? colors()->size() : 0;
+    if (!newColors.empty() && current > newColors.size() && !stretchesExactly(newColors.size(), current)) {
+        // Stretched to the current count, the new list would show a different gradient (its stops
+        // cannot all land on evenly spaced new ones). The end look must be exact, so the new list
+        // stays as it is and the start of the animation is the one read at its stops instead.
+        if (fromValue && !fromValue->empty()) fromValue = resampled(*fromValue, newColors.size());
+        setColors(std::optional<std::vector<Color>>(std::move(newColors)));
+    } else {
+        const std::optional<std::vector<Color>> requested = std::move(newColors);
+        setColors(stretchedColors(requested, colors()));
+    }
 
     if (!animated || !layer) {
         if (completion) completion();

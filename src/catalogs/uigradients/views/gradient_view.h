@@ -45,8 +45,11 @@ public:
 
     // Changes the colours, at once or by a linear colour animation of `duration` seconds under the
     // layer's key "colors" (replacing one still running). The two lists are first stretched to the
-    // same length, so the old and the new look pair colour by colour. Not animated, the completion
-    // runs before this returns; animated, when the animation ends.
+    // same length, so the old and the new look pair colour by colour, and the view ends on the new
+    // look exactly: where the new list is the shorter one and stretching it would bend its look
+    // (say three colours to four), it is kept as it is and the animation starts from the old look
+    // read at its stops instead. Not animated, the completion runs before this returns; animated,
+    // when the animation ends.
     virtual void setColors(std::vector<graphics::Color> colors, bool animated, double duration,
                            std::function<void()> completion);
 

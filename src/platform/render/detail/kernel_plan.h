@@ -195,6 +195,32 @@ inline double coverage(int pixel, double low, double high)
     return share > 0.0 ? (share < 1.0 ? share : 1.0) : 0.0;
 }
 
+// Everything a kernel takes from the row number when it draws one operation on that row: the
+// share of the row the layer covers, and the gradient's term for the row (axial: the row's part of
+// t, as the kernels of that precision add it up; radial: the squared normalised vertical distance,
+// in pixels for single precision). Nothing else about a row reaches the kernels, so two rows whose
+// terms are equal for every operation, in the precision they are drawn in, get the same pixels:
+// that is the rule for copying a row (Plan::rowKey), and the kernels read their row terms from
+// here so that the rule and the drawing cannot drift apart.
+struct RowTerms {
+    double coverage = 0.0;
+    double gradient = 0.0;
+};
+
+inline RowTerms rowTerms(const KernelOp& op, int row, bool fullPrecision)
+{
+    RowTerms terms;
+    terms.coverage = coverage(row, op.top, op.bottom);
+    if (op.kind == OpKind::axial && op.lengthSquared > 0.0) {
+        terms.gradient = fullPrecision
+                             ? (unitCoordinate(row, op.scale, op.unitTop, op.unitHeight) - op.startY) * op.deltaY
+                             : axialRowBase(op, row);
+    } else if (op.kind == OpKind::radial) {
+        terms.gradient = fullPrecision ? radialRowTerm(op, row) : radialRowTermSingle(op, row);
+    }
+    return terms;
+}
+
 }  // namespace
 
 }  // namespace hb::render::detail

@@ -296,7 +296,10 @@ struct Kernel {
                        Tile& tile, const TileOutput& out)
     {
         E* accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
-        const E rowCoverage = static_cast<E>(coverage(row, op.top, op.bottom));
+        constexpr bool exact = sizeof(E) == 8;
+        // The row reaches the pixels through these terms alone (rows with equal terms are copied).
+        const RowTerms terms = rowTerms(op, row, exact);
+        const E rowCoverage = static_cast<E>(terms.coverage);
         const E left = static_cast<E>(op.left);
         const E right = static_cast<E>(op.right);
         const V lanes = L::iota();
@@ -305,16 +308,13 @@ struct Kernel {
         E axialBase = 0;
         E axialStep = 0;
         E rowTerm = 0;
-        double rowUnit = 0.0;
-        constexpr bool exact = sizeof(E) == 8;
         if constexpr (Kind == OpKind::axial) {
             if (op.lengthSquared > 0.0) {
-                axialBase = static_cast<E>(axialRowBase(op, row));
+                axialBase = static_cast<E>(terms.gradient);
                 axialStep = static_cast<E>(axialColumnStep(op));
-                rowUnit = unitCoordinate(row, op.scale, op.unitTop, op.unitHeight);
             }
         } else if constexpr (Kind == OpKind::radial) {
-            rowTerm = static_cast<E>(exact ? radialRowTerm(op, row) : radialRowTermSingle(op, row));
+            rowTerm = static_cast<E>(terms.gradient);
         }
 
         const int first = ((spanBegin - tileBegin) / N) * N;
@@ -336,8 +336,7 @@ struct Kernel {
                         // The definition itself, so that hard edges fall where a plain evaluation puts them.
                         const V u = ((column + E(0.5)) / static_cast<E>(op.scale) - static_cast<E>(op.unitLeft)) /
                                     static_cast<E>(op.unitWidth);
-                        t = ((u - static_cast<E>(op.startX)) * static_cast<E>(op.deltaX) +
-                             static_cast<E>((rowUnit - op.startY) * op.deltaY)) /
+                        t = ((u - static_cast<E>(op.startX)) * static_cast<E>(op.deltaX) + axialBase) /
                             static_cast<E>(op.lengthSquared);
                     } else {
                         t = column * axialStep + axialBase;

@@ -349,23 +349,15 @@ std::vector<std::uint8_t> Plan::uniformRows() const
 
 void Plan::rowKey(int row, double* key) const
 {
-    // The terms the kernels compute per row, in the precision the row is drawn in.
+    // The precision the row is drawn in, then each operation's row terms (or a mark that the
+    // operation does not touch the row).
     const bool full = needsFullPrecision(row);
     *key++ = full ? 1.0 : 0.0;
     for (const KernelOp& op : ops_) {
-        double first = -1.0;
-        double second = 0.0;
-        if (row >= op.rowBegin && row < op.rowEnd) {
-            first = coverage(row, op.top, op.bottom);
-            if (op.kind == OpKind::axial && op.lengthSquared > 0.0) {
-                second = full ? (unitCoordinate(row, op.scale, op.unitTop, op.unitHeight) - op.startY) * op.deltaY
-                              : axialRowBase(op, row);
-            } else if (op.kind == OpKind::radial) {
-                second = full ? radialRowTerm(op, row) : radialRowTermSingle(op, row);
-            }
-        }
-        *key++ = first;
-        *key++ = second;
+        RowTerms terms{-1.0, 0.0};
+        if (row >= op.rowBegin && row < op.rowEnd) terms = rowTerms(op, row, full);
+        *key++ = terms.coverage;
+        *key++ = terms.gradient;
     }
 }
 

@@ -200,6 +200,14 @@ TEST_F(GradientViewTest, ChangeWithoutAnimation)
         {"no colours before", std::nullopt, five, five},
         {"empty before", Colors{}, Colors{red, blue}, Colors{red, blue}},
         {"empty list: no colours", Colors{green, yellow}, Colors{}, std::nullopt},
+        {"three into five: stretched, every old stop on a new one", five, Colors{red, green, blue},
+         Colors{red, mix(red, green, 0.5), green, mix(green, blue, 0.5), blue}},
+        // Three colours cannot be spread over four evenly spaced stops without bending the look at
+        // the middle one; the view would show another gradient than the one asked for.
+        {"three into four: kept as asked", Colors{green, yellow, blue, red}, Colors{red, green, blue},
+         Colors{red, green, blue}},
+        {"four into six: kept as asked", Colors{red, green, blue, yellow, clear, red}, Colors{yellow, red, green, blue},
+         Colors{yellow, red, green, blue}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -275,6 +283,21 @@ TEST_F(GradientViewAnimationTest, FiveColoursToTwoEndsOnTheStretchedNewList)
     EXPECT_EQ(view.layer().animationForKey("colors")->fromValue, (Colors{red, green, blue, yellow, clear}));
     driver.advanceBy(1000);
     expectNear(presented(), expected);
+}
+
+TEST_F(GradientViewAnimationTest, ShorterListThatCannotStretchEndsExactAndStartsFromTheOldLookAtItsStops)
+{
+    const Colors six{red, green, blue, yellow, clear, red};
+    view.setColors(six);
+    view.setColors(Colors{blue, yellow, green}, true, 1.0, nullptr);
+    EXPECT_EQ(view.colors(), (Colors{blue, yellow, green}));
+    const graphics::BasicAnimation* animation = view.layer().animationForKey("colors");
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->fromValue.has_value());
+    // Six colours read at 0, 1/2 and 1: the middle falls halfway between the third and the fourth.
+    expectNear(*animation->fromValue, Colors{red, mix(blue, yellow, 0.5), red});
+    driver.advanceBy(1000);
+    EXPECT_EQ(presented(), (Colors{blue, yellow, green}));
 }
 
 TEST_F(GradientViewAnimationTest, SecondChangeReplacesTheRunningAnimation)

@@ -1,4 +1,4 @@
-#include "reference.h"
+#include "render_reference/reference.h"
 
 #include <algorithm>
 #include <cmath>
