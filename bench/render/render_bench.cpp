@@ -4,8 +4,8 @@
 // streaming stores). Each contender is timed doing only the work every side must do: Qt without
 // the clear an opaque entry does not need (the clearing column is kept for information), one-thread
 // Qt inside one long-lived pool task. Ends with a table of medians, the targets with their measured
-// ratios, met or missed, the AVX-512 kernels against AVX2, and the save path (draw, PNG, write)
-// against Qt drawing and QImage::save. Writes the four scenes at 600 × 600 as PNG files to
+// ratios, met or missed, the AVX-512 kernels against AVX2, what the row shortcuts save, and the
+// save path (draw, PNG, write) against Qt drawing and QImage::save. Writes the four scenes at 600 × 600 as PNG files to
 // /tmp/render-scenes/ for a look.
 
 #include "catalogs/webgradients/gradients.h"
@@ -325,11 +325,13 @@ private:
 // the pool gives each core the same band of it), or the next rotating slot (out of the cache).
 enum class Target { reused, rotating };
 
-hb::render::RenderOptions options(int threads, hb::render::InstructionSet set = hb::render::InstructionSet::automatic)
+hb::render::RenderOptions options(int threads, hb::render::InstructionSet set = hb::render::InstructionSet::automatic,
+                                  bool rowShortcuts = true)
 {
     hb::render::RenderOptions result;
     result.threadCount = threads;
     result.instructionSet = set;
+    result.rowShortcuts = rowShortcuts;
     return result;
 }
 
@@ -578,6 +580,7 @@ constexpr Column kColumns[] = {
     {"ours-1T", "ours, one thread, into one reused image"},
     {"ours-1T-avx2", "the same on the AVX2 kernels"},
     {"ours-1T-rot", "ours, one thread, into rotating buffers that have left the cache"},
+    {"ours-1T-draw", "ours, one thread, row shortcuts off (every pixel drawn), for information"},
     {"ours-allT", "ours, all cores, into one reused image"},
     {"ours-allT-avx2", "the same on the AVX2 kernels"},
     {"ours-allT-rot", "ours, all cores, into rotating buffers"},
@@ -619,14 +622,16 @@ void registerBenchmarks()
         add(floorKey("stream-allT", pixels), 5, [=](benchmark::State& s) { streamingMemset(s, points, cores); });
         for (const auto& scene : kScenes) {
             const std::size_t index = scene.index;
-            const auto ours = [&](const char* what, int threads, InstructionSet set, Target target, int repetitions) {
+            const auto ours = [&](const char* what, int threads, InstructionSet set, Target target, int repetitions,
+                                  bool rowShortcuts = true) {
                 add(key(what, scene.name, pixels), repetitions, [=](benchmark::State& s) {
-                    oursScene(s, index, points, options(threads, set), target);
+                    oursScene(s, index, points, options(threads, set, rowShortcuts), target);
                 });
             };
             ours("ours-1T", 1, InstructionSet::automatic, Target::reused, 9);
             ours("ours-1T-avx2", 1, InstructionSet::avx2, Target::reused, 9);
             ours("ours-1T-rot", 1, InstructionSet::automatic, Target::rotating, 9);
+            ours("ours-1T-draw", 1, InstructionSet::automatic, Target::reused, 5, false);
             ours("ours-allT", 0, InstructionSet::automatic, Target::reused, 9);
             ours("ours-allT-avx2", 0, InstructionSet::avx2, Target::reused, 9);
             ours("ours-allT-rot", 0, InstructionSet::automatic, Target::rotating, 9);
@@ -815,6 +820,13 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
             std::printf("  %s %4d  one thread %.2f  all cores %.2f\n", scene.name, pixels,
                         get(key("ours-1T-avx2", scene.name, pixels)) / get(key("ours-1T", scene.name, pixels)),
                         get(key("ours-allT-avx2", scene.name, pixels)) / get(key("ours-allT", scene.name, pixels)));
+        }
+    }
+    std::printf(" Row shortcuts (time with them off / time with them on, one thread)\n");
+    for (const int pixels : {600, 1800}) {
+        for (const auto& scene : kScenes) {
+            std::printf("  %s %4d  %.2f\n", scene.name, pixels,
+                        get(key("ours-1T-draw", scene.name, pixels)) / get(key("ours-1T", scene.name, pixels)));
         }
     }
     std::printf(" all 180 qt-allT+clear / ours-allT %.2f (the clear's share of Qt's time)\n",

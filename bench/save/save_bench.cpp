@@ -9,6 +9,8 @@
 // points at a screen scale of 2: 1200 × 1200 pixels.
 //
 //   save_bench [--benchmark_filter=...]     prints Google Benchmark's rows, then a summary table.
+#include "browser/gradient_views/render_layer.h"
+#include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
 #include "platform/photos/photo_library.h"
 #include "platform/render/image_context.h"
@@ -38,17 +40,24 @@ constexpr int kPixels = 1200;
 
 struct Scene {
     const char* name;
-    std::size_t index;  // webgradients index
+    std::size_t index;  // webgradients index, or uiGradients raw value
+    bool uiGradients = false;
 };
-// A plain two-colour entry, and a layered one (a gradient with blended overlays).
-constexpr Scene kScenes[] = {{"warmFlame (plain)", 0}, {"aboveClouds (layered)", 70}};
+// A plain two-colour entry, a layered one (a gradient with blended overlays), and a uiGradients
+// entry's render layer.
+constexpr Scene kScenes[] = {
+    {"warmFlame (plain)", 0}, {"aboveClouds (layered)", 70}, {"uiGradients Sunset", 200, true}};
 
 using hb::graphics::GradientLayer;
 using hb::graphics::Layer;
 
-std::shared_ptr<Layer> sizedTree(std::size_t index)
+// The layer a card saves: the webgradients entry's tree, or the uiGradients entry's render layer.
+std::shared_ptr<Layer> sizedTree(const Scene& scene)
 {
-    auto root = hb::Gradients::allCases()[index].layer();
+    std::shared_ptr<Layer> root = scene.uiGradients
+                                      ? std::shared_ptr<Layer>(hb::renderLayer(*hb::UIGradient::fromRawValue(
+                                            static_cast<std::int64_t>(scene.index))))
+                                      : hb::Gradients::allCases()[scene.index].layer();
     const hb::graphics::Rect square{{0, 0}, {kItemWidth, kItemWidth}};
     root->setFrame(square);
     for (const auto& sublayer : root->sublayers()) sublayer->setFrame(square);
@@ -140,9 +149,9 @@ void qtDrawLayer(QPainter& painter, const Layer& layer, const QRectF& rect)
 }
 
 // As a Qt app would draw the card's image: a transparent image of the card's pixels, painted.
-QImage qtDraw(std::size_t index)
+QImage qtDraw(const Scene& scene)
 {
-    const auto tree = sizedTree(index);
+    const auto tree = sizedTree(scene);
     QImage image(kPixels, kPixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -170,7 +179,7 @@ void clearFolder(const QString& folder)
 
 // The card: the tree drawn into an image context (with alpha, as no catalog layer is opaque),
 // then one change request of the photo library, waited for as the card waits for its answer.
-void oursSave(benchmark::State& state, std::size_t index, const std::string& name)
+void oursSave(benchmark::State& state, const Scene& scene, const std::string& name)
 {
     QTemporaryDir root;
     const QString folder = root.filePath(QStringLiteral("Pictures/Huebloom"));
@@ -180,7 +189,7 @@ void oursSave(benchmark::State& state, std::size_t index, const std::string& nam
     for (auto _ : state) {
         std::optional<hb::render::Image> image;
         {
-            const auto tree = sizedTree(index);
+            const auto tree = sizedTree(scene);
             hb::render::ImageContext context(tree->bounds().size, hb::render::ContextOpacity::withAlpha, kScale);
             context.draw(*tree);
             image = context.takeImage();
@@ -208,10 +217,10 @@ void oursSave(benchmark::State& state, std::size_t index, const std::string& nam
 }
 
 // The drawing alone, on each side, to show where a save's time goes.
-void oursDrawOnly(benchmark::State& state, std::size_t index)
+void oursDrawOnly(benchmark::State& state, const Scene& scene)
 {
     for (auto _ : state) {
-        const auto tree = sizedTree(index);
+        const auto tree = sizedTree(scene);
         hb::render::ImageContext context(tree->bounds().size, hb::render::ContextOpacity::withAlpha, kScale);
         context.draw(*tree);
         std::optional<hb::render::Image> image = context.takeImage();
@@ -220,22 +229,22 @@ void oursDrawOnly(benchmark::State& state, std::size_t index)
     }
 }
 
-void qtDrawOnly(benchmark::State& state, std::size_t index)
+void qtDrawOnly(benchmark::State& state, const Scene& scene)
 {
     for (auto _ : state) {
-        const QImage image = qtDraw(index);
+        const QImage image = qtDraw(scene);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
 enum class QtWrite { direct, saveFile };
 
-void qtSave(benchmark::State& state, std::size_t index, QtWrite write, const std::string& name)
+void qtSave(benchmark::State& state, const Scene& scene, QtWrite write, const std::string& name)
 {
     QTemporaryDir root;
     const QString path = root.filePath(QStringLiteral("picture.png"));
     for (auto _ : state) {
-        const QImage image = qtDraw(index);
+        const QImage image = qtDraw(scene);
         bool saved = false;
         if (write == QtWrite::direct) {
             saved = image.save(path, "PNG");
@@ -298,18 +307,18 @@ int main(int argc, char** argv)
                 ->Repetitions(7)
                 ->ReportAggregatesOnly(false);
         };
-        add(prefix + "ours", [index = scene.index, name = prefix + "ours"](benchmark::State& state) {
-            oursSave(state, index, name);
+        add(prefix + "ours", [&scene = scene, name = prefix + "ours"](benchmark::State& state) {
+            oursSave(state, scene, name);
         });
-        add(prefix + "Qt QImage::save", [index = scene.index, name = prefix + "Qt QImage::save"](benchmark::State& state) {
-            qtSave(state, index, QtWrite::direct, name);
+        add(prefix + "Qt QImage::save", [&scene = scene, name = prefix + "Qt QImage::save"](benchmark::State& state) {
+            qtSave(state, scene, QtWrite::direct, name);
         });
         add(prefix + "Qt QImage::save to QSaveFile",
-            [index = scene.index, name = prefix + "Qt QImage::save to QSaveFile"](benchmark::State& state) {
-                qtSave(state, index, QtWrite::saveFile, name);
+            [&scene = scene, name = prefix + "Qt QImage::save to QSaveFile"](benchmark::State& state) {
+                qtSave(state, scene, QtWrite::saveFile, name);
             });
-        add(prefix + "ours, drawing only", [index = scene.index](benchmark::State& state) { oursDrawOnly(state, index); });
-        add(prefix + "Qt, drawing only", [index = scene.index](benchmark::State& state) { qtDrawOnly(state, index); });
+        add(prefix + "ours, drawing only", [&scene = scene](benchmark::State& state) { oursDrawOnly(state, scene); });
+        add(prefix + "Qt, drawing only", [&scene = scene](benchmark::State& state) { qtDrawOnly(state, scene); });
     }
     benchmark::Initialize(&argc, argv);
     SummaryReporter reporter;

@@ -11,11 +11,14 @@
 //   does); for information, since the peer has no trees to build.
 // - views, repaint: nothing changed since the last paint, so each view blits its kept pixels.
 // - QPainter: fills the gradients on every paint; it keeps nothing, so it has one row for both.
+// - breakdown: the renderer alone into 24 reused images, to show how much of a first paint is
+//   rendering and how much the conversion to the window's pixel order and the blit.
 // Run: QT_QPA_PLATFORM=offscreen views_bench (the program sets it when unset).
 
 #include "browser/gradient_views/gradient_wrappers.h"
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
+#include "platform/render/renderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -199,7 +202,9 @@ void BM_Views_FirstPaint(benchmark::State& state)
         window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    if (renderCount(window) - before != state.iterations() * kViews) state.SkipWithError("not every view rendered");
+    if (renderCount(window) - before != static_cast<std::uint64_t>(state.iterations()) * kViews) {
+        state.SkipWithError("not every view rendered");
+    }
     setCounters(state);
 }
 
@@ -230,6 +235,27 @@ void BM_Views_RepaintWithoutChange(benchmark::State& state)
     setCounters(state);
 }
 
+// For the breakdown: the renderer alone drawing the 24 gradients into 24 reused images, as the views
+// do before they convert and blit. Not a contender.
+void BM_Breakdown_RendererOnly(benchmark::State& state)
+{
+    const std::vector<Gradients> web = plainWebgradients();
+    std::vector<std::shared_ptr<GradientLayer>> layers;
+    std::vector<hb::render::Image> images(kViews);
+    for (int i = 0; i < kViews; ++i) {
+        layers.push_back(renderTreeOf(i, web));
+        layers.back()->setFrame({{0, 0}, {kSide, kSide}});
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kViews; ++i) {
+            const auto index = static_cast<std::size_t>(i);
+            hb::render::render(*layers[index], {kSide, kSide}, ratioOf(state), images[index]);
+        }
+        benchmark::DoNotOptimize(images.front().data());
+    }
+    setCounters(state);
+}
+
 void BM_QPainter_LinearGradientBrushes(benchmark::State& state)
 {
     PainterWindow window;
@@ -245,6 +271,7 @@ void BM_QPainter_LinearGradientBrushes(benchmark::State& state)
 BENCHMARK(BM_Views_FirstPaint)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Views_FirstPaintAfterRebuild)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Views_RepaintWithoutChange)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Breakdown_RendererOnly)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QPainter_LinearGradientBrushes)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

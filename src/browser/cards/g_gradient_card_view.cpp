@@ -1,6 +1,7 @@
 #include "browser/cards/g_gradient_card_view.h"
 
 #include "browser/color_text/color_text.h"
+#include "browser/gradient_views/gradient_wrappers.h"
 #include "catalogs/translations/chinese_names.h"
 
 namespace hb::browser {
@@ -23,6 +24,7 @@ CardEntry entryOf(Gradients gradient)
     };
     entry.makeLayer = [gradient] { return gradient.layer(); };
     entry.colorText = [gradient] { return QString::fromStdString(colorText(gradient)); };
+    entry.makeGradientView = [gradient] { return new GGradientView(gradient); };
     return entry;
 }
 

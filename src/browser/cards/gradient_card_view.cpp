@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -44,6 +45,35 @@ constexpr double failureToastHeight = 200.0;
 
 QString translated(const char* key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
 
+// Draws the view it is set on through a rounded rectangle with continuous corners, with smooth
+// edges at any pixel ratio (a widget mask would cut whole pixels). Qt keeps the view's drawing
+// between changes, so a repaint of what lies over it only redraws the fill.
+class ContinuousCornersEffect final : public QGraphicsEffect {
+public:
+    ContinuousCornersEffect(double radius, QObject* parent) : QGraphicsEffect(parent), radius_(radius) {}
+
+protected:
+    void draw(QPainter* painter) override
+    {
+        QPoint offset;
+        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+        if (pixmap.isNull()) {
+            return;
+        }
+        QBrush texture(pixmap);
+        texture.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(texture);
+        painter->drawPath(shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), radius_));
+        painter->restore();
+    }
+
+private:
+    double radius_;
+};
+
 // The gradient square: as high as it is wide, clipped to continuous corners, the entry's gradient
 // view filling it. A single tap on it opens the preview.
 class GradientSquare final : public QWidget {
@@ -58,6 +88,7 @@ public:
             gradientView_->setParent(this);
             // Taps belong to the square.
             gradientView_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            gradientView_->setGraphicsEffect(new ContinuousCornersEffect(app::standardCornerRadius, gradientView_));
         }
     }
 
@@ -72,10 +103,6 @@ protected:
         if (gradientView_ != nullptr) {
             gradientView_->setGeometry(rect());
         }
-        // A mask has no partial pixels; at this radius the step shows less than an outline would
-        // over a gradient that changes under it.
-        const QPainterPath outline = shape::continuousRoundedRect(QRectF(rect()), app::standardCornerRadius);
-        setMask(QRegion(outline.toFillPolygon().toPolygon()));
     }
 
     void mousePressEvent(QMouseEvent* event) override

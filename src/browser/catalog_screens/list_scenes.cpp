@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "browser/catalog_screens/gradient_square.h"
+#include "browser/gradient_views/gradient_wrappers.h"
 #include "browser/shown_entries/shown_entries.h"
 #include "stored_settings/stored_settings.h"
 
@@ -30,7 +30,7 @@ QList<std::int64_t> rawValuesOf(const std::vector<Entry> &entries)
 // opens the preview.
 class EntryCell : public QWidget {
 public:
-    EntryCell(GradientSquare *square, const QString &title, std::function<void()> openPreview)
+    EntryCell(QWidget *square, const QString &title, std::function<void()> openPreview)
         : m_square(square), m_title(new QLabel(title)), m_openPreview(std::move(openPreview))
     {
         auto *layout = new QVBoxLayout(this);
@@ -41,6 +41,10 @@ public:
         m_title->setTextInteractionFlags(Qt::NoTextInteraction);
         m_square->setCursor(Qt::PointingHandCursor);
         m_square->installEventFilter(this);
+        // Clicks land on the square itself, whatever draws inside it.
+        for (QWidget *child : m_square->findChildren<QWidget *>()) {
+            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        }
     }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
@@ -62,7 +66,7 @@ protected:
     }
 
 private:
-    GradientSquare *m_square;
+    QWidget *m_square;
     QLabel *m_title;
     std::function<void()> m_openPreview;
 };
@@ -90,12 +94,12 @@ QWidget *GradientListScene::makeCell(std::int64_t rawValue)
 {
     const Gradients entry = *Gradients::fromRawValue(rawValue);
     const QString title = QStringLiteral("%1 %2").arg(entry.rawValue()).arg(QString::fromUtf8(entry.name()));
-    return new EntryCell(new GradientSquare(entry), title, [this, entry] { openPreview(entry); });
+    return new EntryCell(new GGradientView(entry), title, [this, entry] { openPreview(entry); });
 }
 
 QWidget *GradientListScene::makePreview(std::int64_t rawValue)
 {
-    return new GradientSquare(*Gradients::fromRawValue(rawValue));
+    return new GGradientView(*Gradients::fromRawValue(rawValue));
 }
 
 ShufflehueListScene::ShufflehueListScene(SceneEnvironment environment, QWidget *parent)
@@ -121,12 +125,12 @@ QWidget *ShufflehueListScene::makeCell(std::int64_t rawValue)
     // The number shown counts from 1, as people count.
     const QString title =
         QStringLiteral("%1 %2").arg(entry.rawValue() + 1).arg(QString::fromStdString(entry.data().name));
-    return new EntryCell(new GradientSquare(entry), title, [this, entry] { openPreview(entry); });
+    return new EntryCell(new RGradientView(entry), title, [this, entry] { openPreview(entry); });
 }
 
 QWidget *ShufflehueListScene::makePreview(std::int64_t rawValue)
 {
-    return new GradientSquare(*UIGradient::fromRawValue(rawValue));
+    return new RGradientView(*UIGradient::fromRawValue(rawValue));
 }
 
 }  // namespace hb::browser

@@ -9,6 +9,7 @@
 #include <QResizeEvent>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 
 namespace hb::view {
@@ -54,6 +55,22 @@ std::vector<std::shared_ptr<graphics::Layer>> wholeTree(const std::shared_ptr<gr
     std::vector<std::shared_ptr<graphics::Layer>> layers{root};
     collectSublayers(root, layers);
     return layers;
+}
+
+// Turns the renderer's premultiplied R, G, B, A bytes into the window's premultiplied ARGB32 in
+// place, on little-endian machines where ARGB32 lies in memory as B, G, R, A. QImage::convertTo
+// makes a new image on every call instead, and touching that fresh memory costs more than the swap:
+// a first paint of 24 views of 200 points at 2× took about a quarter longer with it.
+[[maybe_unused]] void swapRedAndBlue(const render::ImageView& pixels)
+{
+    for (int y = 0; y < pixels.height; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels.row(y));
+        for (int x = 0; x < pixels.width; ++x) {
+            // R, G, B, A read as 0xAABBGGRR; ARGB32 is 0xAARRGGBB.
+            const std::uint32_t pixel = row[x];
+            row[x] = (pixel & 0xFF00FF00u) | ((pixel >> 16) & 0xFFu) | ((pixel & 0xFFu) << 16);
+        }
+    }
 }
 
 bool isRunning(const graphics::Layer::RunningAnimation& running)
@@ -236,7 +253,12 @@ void View::renderIfNeeded(double pixelRatio)
     } else {
         render::render(*layer_, pixelRatio, target);
     }
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    swapRedAndBlue(target);
+    kept_.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+#else
     kept_.convertTo(QImage::Format_ARGB32_Premultiplied);
+#endif
     kept_.setDevicePixelRatio(pixelRatio);
     ++renderCount_;
 }

@@ -1,3 +1,5 @@
+#include "browser/cards/g_gradient_card_view.h"
+#include "browser/color_text/color_text.h"
 #include "card_test_support.h"
 
 #include "browser/toasts/message.h"
@@ -35,19 +37,23 @@ TEST(CardCopy, TheColourTextReachesTheDesktopClipboardWithTheToastAndTheEvent)
         GTEST_SKIP() << "needs an X display and xclip (CTest starts both)";
     }
     testing::CardWorld world;
-    testing::FixtureCard card(world, 12);
+    // A layered entry: several lines, arrows and translucent colours.
+    const Gradients entry = Gradients::aboveClouds;
+    GGradientCardView card(entry, world.services(), app::settings::itemWidth.bind(world.store), &world.window);
     card.setGeometry(0, 0, 420, 600);
     world.window.show();
 
     QTest::mouseClick(card.copyButton(), Qt::LeftButton);
 
-    EXPECT_EQ(readClipboardFromAnotherProgram(), testing::FixtureCard::colorTextOf());
+    const QString expected = QString::fromStdString(colorText(entry));
+    EXPECT_TRUE(expected.contains(QLatin1Char('\n')));
+    EXPECT_EQ(readClipboardFromAnotherProgram(), expected);
     EXPECT_EQ(world.toastTexts(card), QStringList{QStringLiteral("Copied")});
     const std::vector<testing::LoggedEvent> events = world.events();
     ASSERT_EQ(events.size(), 1U);
     EXPECT_EQ(events[0].name, QStringLiteral("select_item"));
     EXPECT_EQ(events[0].parameters, (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
-                                                 {QStringLiteral("value"), 12}}));
+                                                 {QStringLiteral("value"), entry.rawValue()}}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // under xvfb-run with an output folder:  cards_screenshots /tmp/cards-shots
 #include "app_string_table.h"
 #include "browser/cards/g_gradient_card_view.h"
+#include "browser/cards/r_gradient_card_view.h"
 #include "platform/analytics/analytics.h"
 #include "platform/application/application.h"
 #include "platform/defaults/user_defaults.h"
@@ -115,7 +116,23 @@ int main(int argc, char* argv[])
             grid->addWidget(card, 0, column++, Qt::AlignTop);
             cards.push_back(card);
         }
-        window.resize(4 * 320 + 5 * 12, 560);
+        // uiGradients: the first entry, one whose Chinese name is its English one ("YouTube"), and
+        // a third liked one.
+        app::settings::uigradientsLikes.bind(store).set({200});
+        column = 0;
+        for (const std::int64_t rawValue : {0, 150, 200}) {
+            std::int64_t shown = rawValue;
+            for (const UIGradient gradient : UIGradient::allCases()) {
+                if (rawValue == 150 && gradient.data().name == "YouTube") {
+                    shown = gradient.rawValue();
+                }
+            }
+            auto* card = new browser::RGradientCardView(*UIGradient::fromRawValue(shown), services,
+                                                        app::settings::itemWidth.bind(store));
+            grid->addWidget(card, 1, column++, Qt::AlignTop);
+            cards.push_back(card);
+        }
+        window.resize(4 * 320 + 5 * 12, 1100);
         window.show();
         QTest::qWait(200);
 
@@ -124,6 +141,8 @@ int main(int argc, char* argv[])
         cards[1]->copyButton()->click();
         cards[2]->saveButton()->click();
         cards[3]->saveButton()->click();
+        cards[5]->copyButton()->click();
+        cards[6]->saveButton()->click();
         settle(library);
         settle(full);
 

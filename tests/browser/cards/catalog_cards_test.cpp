@@ -1,4 +1,6 @@
 #include "browser/cards/g_gradient_card_view.h"
+#include "browser/cards/r_gradient_card_view.h"
+#include "browser/gradient_views/render_layer.h"
 
 #include "browser/color_text/color_text.h"
 #include "card_test_support.h"
@@ -6,8 +8,11 @@
 #include "platform/render/renderer.h"
 #include "platform/screen/main_screen.h"
 #include "png_decoder/png_decoder.h"
+#include "stored_settings/app_constants.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QJsonObject>
 #include <QPushButton>
@@ -20,6 +25,23 @@ namespace hb::browser {
 namespace {
 
 using testing::CardWorld;
+
+// The one picture saved so far, decoded.
+png::testing::DecodedImage decodeSaved(CardWorld& world)
+{
+    const QStringList files = world.savedFiles();
+    EXPECT_EQ(files.size(), 1);
+    if (files.isEmpty()) {
+        return {};
+    }
+    QFile file(QDir(world.assetFolder()).filePath(files[0]));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const auto decoded = png::testing::decode(
+        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+    EXPECT_TRUE(decoded);
+    return decoded ? decoded.value() : png::testing::DecodedImage{};
+}
 
 QString utf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -35,6 +57,8 @@ protected:
         card->show();
         return card;
     }
+
+    std::unique_ptr<RGradientCardView> shuffleCard(UIGradient gradient);
 
     QJsonObject lastEventParameters() { return world.events().back().parameters; }
 
@@ -67,6 +91,36 @@ TEST_F(CatalogCardTest, AWebgradientsCardGoesByItsRawValue)
     EXPECT_EQ(previews, std::vector<Gradients>{Gradients::allCases()[179]});
 }
 
+TEST_F(CatalogCardTest, TheSquareShowsTheGradientWithinSmoothContinuousCorners)
+{
+    const auto card = webCard(Gradients::allCases()[0]);
+    QCoreApplication::processEvents();
+    // Drawn over nothing, without the window's background.
+    QWidget* widget = card->gradientSquare();
+    const double ratio = widget->devicePixelRatioF();
+    QImage square(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    square.setDevicePixelRatio(ratio);
+    square.fill(Qt::transparent);
+    widget->render(&square, QPoint(), QRegion(), QWidget::DrawChildren);
+    const int side = square.width();
+    EXPECT_EQ(square.height(), side);
+    // Outside the corner nothing, inside the gradient, and on the edge partly covered pixels (a
+    // mask would give none).
+    EXPECT_EQ(qAlpha(square.pixel(0, 0)), 0);
+    EXPECT_EQ(qAlpha(square.pixel(side - 1, side - 1)), 0);
+    EXPECT_EQ(qAlpha(square.pixel(side / 2, side / 2)), 255);
+    EXPECT_EQ(qAlpha(square.pixel(side / 2, 0)), 255);
+    int partlyCovered = 0;
+    const int corner = static_cast<int>(app::standardCornerRadius * 2 * ratio);
+    for (int y = 0; y < corner; ++y) {
+        for (int x = 0; x < corner; ++x) {
+            const int alpha = qAlpha(square.pixel(x, y));
+            partlyCovered += alpha > 0 && alpha < 255 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(partlyCovered, corner / 2);
+}
+
 TEST_F(CatalogCardTest, InChineseEveryWebgradientsTitleAddsItsChineseName)
 {
     app::settings::selectedLocale.bind(world.store).set(app::LocaleConstants::zh_CN);
@@ -89,14 +143,7 @@ TEST_F(CatalogCardTest, ASavedLayeredEntryHasItsSublayersFillingTheSquare)
     const auto card = webCard(layered);
     QTest::mouseClick(card->saveButton(), Qt::LeftButton);
     world.settle();
-    ASSERT_EQ(world.savedFiles().size(), 1);
-
-    QFile file(QDir(world.assetFolder()).filePath(world.savedFiles()[0]));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    const auto decoded = png::testing::decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-    ASSERT_TRUE(decoded);
+    const png::testing::DecodedImage decoded = decodeSaved(world);
 
     auto tree = layered.layer();
     const graphics::Rect square{{0, 0}, {64, 64}};
@@ -106,10 +153,83 @@ TEST_F(CatalogCardTest, ASavedLayeredEntryHasItsSublayersFillingTheSquare)
     }
     render::Image expected;
     ASSERT_TRUE(render::render(*tree, square.size, screen::mainScreenScale(), expected));
-    ASSERT_EQ(decoded.value().width, expected.width());
+    ASSERT_EQ(decoded.width, expected.width());
     // Opaque entries: the file's straight pixels are the drawn ones.
-    EXPECT_TRUE(std::equal(decoded.value().pixels.begin(), decoded.value().pixels.end(), expected.bytes().begin(),
+    EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(),
                            expected.bytes().end()));
+}
+
+std::unique_ptr<RGradientCardView> CatalogCardTest::shuffleCard(UIGradient gradient)
+{
+    auto card = std::make_unique<RGradientCardView>(gradient, world.services(),
+                                                    app::settings::itemWidth.bind(world.store), &world.window);
+    card->setGeometry(500, 0, 420, 600);
+    card->show();
+    return card;
+}
+
+TEST_F(CatalogCardTest, AUiGradientsCardCountsFromOneButGoesByItsRawValue)
+{
+    const UIGradient firstEntry = UIGradient::allCases()[0];
+    const auto card = shuffleCard(firstEntry);
+    EXPECT_EQ(card->titleText(), QStringLiteral("No. 1  ") + QString::fromStdString(firstEntry.data().name));
+    EXPECT_EQ(card->containerName(), QStringLiteral("RGradientCardView0"));
+    EXPECT_EQ(card->toastContainer()->name(), QStringLiteral("RGradientCardView0"));
+    EXPECT_EQ(card->colorTextShown(), QString::fromStdString(colorText(firstEntry)));
+
+    QTest::mouseClick(card->likeButton(), Qt::LeftButton);
+    EXPECT_EQ(world.store.textValue(app::settings::uigradientsLikes.key), QStringLiteral("[0]"));
+    EXPECT_FALSE(world.store.contains(app::settings::webgradientsLikes.key));
+    QTest::mouseClick(card->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(lastEventParameters(), (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
+                                                  {QStringLiteral("value"), 0}}));
+
+    const auto last = shuffleCard(UIGradient::allCases()[381]);
+    EXPECT_TRUE(last->titleText().startsWith(QStringLiteral("No. 382  ")));
+    EXPECT_EQ(last->containerName(), QStringLiteral("RGradientCardView381"));
+    std::vector<UIGradient> previews;
+    QObject::connect(last.get(), &RGradientCardView::previewGradientSelected,
+                     [&previews](UIGradient gradient) { previews.push_back(gradient); });
+    QTest::mouseClick(last->gradientSquare(), Qt::LeftButton);
+    EXPECT_EQ(previews, std::vector<UIGradient>{UIGradient::allCases()[381]});
+}
+
+TEST_F(CatalogCardTest, InChineseAUiGradientsTitleAddsOnlyADifferentChineseName)
+{
+    app::settings::selectedLocale.bind(world.store).set(app::LocaleConstants::zh_CN);
+    int same = 0;
+    int different = 0;
+    for (const UIGradient gradient : UIGradient::allCases()) {
+        const QString english = QString::fromStdString(gradient.data().name);
+        const std::optional<std::string_view> chinese = uiGradientsChineseName(gradient.data().name);
+        const QString expected = !chinese || utf8(*chinese) == english
+                                     ? english
+                                     : english + QLatin1Char('(') + utf8(*chinese) + QLatin1Char(')');
+        (expected == english ? same : different) += 1;
+        EXPECT_EQ(shuffleCard(gradient)->displayName(), expected) << gradient.rawValue();
+    }
+    // The catalog has both kinds ("YouTube" keeps its name in Chinese).
+    EXPECT_GT(same, 0);
+    EXPECT_GT(different, 0);
+}
+
+TEST_F(CatalogCardTest, ASavedUiGradientsEntryIsItsRenderLayerAtTheItemWidth)
+{
+    const UIGradient entry = UIGradient::allCases()[42];
+    world.library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
+    app::settings::itemWidth.bind(world.store).set(48.0);
+    const auto card = shuffleCard(entry);
+    QTest::mouseClick(card->saveButton(), Qt::LeftButton);
+    world.settle();
+    ASSERT_EQ(world.savedFiles().size(), 1);
+
+    auto layer = renderLayer(entry);
+    layer->setFrame({{0, 0}, {48, 48}});
+    render::Image expected;
+    ASSERT_TRUE(render::render(*layer, {48, 48}, screen::mainScreenScale(), expected));
+    const auto decoded = decodeSaved(world);
+    ASSERT_EQ(decoded.width, expected.width());
+    EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(), expected.bytes().end()));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "platform/scroll_state/scroll_state_monitor.h"
 #include "platform/theme/palette.h"
 #include "platform/toggle/toggle.h"
-#include "platform/view/view.h"
+#include "browser/gradient_views/gradient_wrappers.h"
 #include "platform/widgets/step_slider.h"
 #include "qt_test_support.h"
 
@@ -166,7 +166,10 @@ TEST_F(CatalogScreensTest, CardSquareOpensThePreview)
     auto scene = show<ShufflehueListScene>();
     QWidget *card = scene->grid().cellAt(2);
     ASSERT_NE(card, nullptr);
-    auto *square = card->findChild<hb::view::View *>();
+    hb::RGradientView *square = nullptr;
+    for (QWidget *child : card->findChildren<QWidget *>()) {
+        square = square != nullptr ? square : dynamic_cast<hb::RGradientView *>(child);
+    }
     ASSERT_NE(square, nullptr);
     QTest::mouseClick(square, Qt::LeftButton, Qt::NoModifier, square->rect().center());
     EXPECT_EQ(scene->previewGradient(), hb::UIGradient::fromRawValue(2));

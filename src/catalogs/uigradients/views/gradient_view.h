@@ -18,7 +18,8 @@ namespace hb {
 // with a colour animation that reports its end. Main thread only.
 class GradientView : public view::View {
 public:
-    // A zero frame.
+    // Both run setup() once the fields hold their starting values: this class's setup, since a
+    // subclass's override cannot be reached from a constructor. A zero frame:
     explicit GradientView(QWidget* parent = nullptr);
     explicit GradientView(const graphics::Rect& frame, QWidget* parent = nullptr);
 

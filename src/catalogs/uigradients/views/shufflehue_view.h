@@ -12,6 +12,7 @@ namespace hb {
 // random picker, which also becomes the picker's previous pick. Main thread only.
 class ShufflehueView : public GradientView {
 public:
+    // Both end with randomize(false, no completion), this class's own.
     explicit ShufflehueView(QWidget* parent = nullptr);
     explicit ShufflehueView(const graphics::Rect& frame, QWidget* parent = nullptr);
 

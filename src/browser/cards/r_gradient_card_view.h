@@ -1,0 +1,29 @@
+#pragma once
+
+#include "browser/cards/gradient_card_view.h"
+#include "catalogs/uigradients/ui_gradient.h"
+
+namespace hb::browser {
+
+// The card of a uiGradients entry: likes and events by its raw value (0 to 381), the number in
+// its title one more, likes under `uigradientsLikes`, toasts in the container "RGradientCardView"
+// + raw value, the entry's render layer saved.
+class RGradientCardView final : public GradientCardView {
+    Q_OBJECT
+
+public:
+    RGradientCardView(UIGradient gradient, CardServices services, defaults::AppStorage<double> itemWidth,
+                      QWidget* parent = nullptr);
+
+    UIGradient gradient() const { return gradient_; }
+
+    void openPreview() override;
+
+signals:
+    void previewGradientSelected(hb::UIGradient gradient);
+
+private:
+    UIGradient gradient_;
+};
+
+}  // namespace hb::browser
