@@ -1,12 +1,7 @@
 #include "browser/catalog_screens/list_scenes.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QVBoxLayout>
-
-#include <functional>
-
+#include "browser/cards/g_gradient_card_view.h"
+#include "browser/cards/r_gradient_card_view.h"
 #include "browser/gradient_views/gradient_wrappers.h"
 #include "browser/shown_entries/shown_entries.h"
 #include "stored_settings/stored_settings.h"
@@ -25,51 +20,6 @@ QList<std::int64_t> rawValuesOf(const std::vector<Entry> &entries)
     }
     return values;
 }
-
-// A grid cell showing an entry's number and name over its gradient square; a click on the square
-// opens the preview.
-class EntryCell : public QWidget {
-public:
-    EntryCell(QWidget *square, const QString &title, std::function<void()> openPreview)
-        : m_square(square), m_title(new QLabel(title)), m_openPreview(std::move(openPreview))
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(6);
-        layout->addWidget(m_title);
-        layout->addWidget(m_square, 1);
-        m_title->setTextInteractionFlags(Qt::NoTextInteraction);
-        m_square->setCursor(Qt::PointingHandCursor);
-        m_square->installEventFilter(this);
-        // Clicks land on the square itself, whatever draws inside it.
-        for (QWidget *child : m_square->findChildren<QWidget *>()) {
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
-        }
-    }
-
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override
-    {
-        return m_title->sizeHint().height() + 6 + width;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_square && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-            m_square->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-            m_openPreview();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_square;
-    QLabel *m_title;
-    std::function<void()> m_openPreview;
-};
 
 }  // namespace
 
@@ -92,9 +42,12 @@ QList<std::int64_t> GradientListScene::shownEntries(bool onlyShowLikes, const ap
 
 QWidget *GradientListScene::makeCell(std::int64_t rawValue)
 {
-    const Gradients entry = *Gradients::fromRawValue(rawValue);
-    const QString title = QStringLiteral("%1 %2").arg(entry.rawValue()).arg(QString::fromUtf8(entry.name()));
-    return new EntryCell(new GGradientView(entry), title, [this, entry] { openPreview(entry); });
+    auto *card = new GGradientCardView(*Gradients::fromRawValue(rawValue),
+                                       CardServices::standard(environment().store, environment().analytics),
+                                       app::settings::itemWidth.bind(environment().store));
+    connect(card, &GGradientCardView::previewGradientSelected, this,
+            [this](Gradients gradient) { openPreview(gradient); });
+    return card;
 }
 
 QWidget *GradientListScene::makePreview(std::int64_t rawValue)
@@ -121,11 +74,12 @@ QList<std::int64_t> ShufflehueListScene::shownEntries(bool onlyShowLikes, const 
 
 QWidget *ShufflehueListScene::makeCell(std::int64_t rawValue)
 {
-    const UIGradient entry = *UIGradient::fromRawValue(rawValue);
-    // The number shown counts from 1, as people count.
-    const QString title =
-        QStringLiteral("%1 %2").arg(entry.rawValue() + 1).arg(QString::fromStdString(entry.data().name));
-    return new EntryCell(new RGradientView(entry), title, [this, entry] { openPreview(entry); });
+    auto *card = new RGradientCardView(*UIGradient::fromRawValue(rawValue),
+                                       CardServices::standard(environment().store, environment().analytics),
+                                       app::settings::itemWidth.bind(environment().store));
+    connect(card, &RGradientCardView::previewGradientSelected, this,
+            [this](UIGradient gradient) { openPreview(gradient); });
+    return card;
 }
 
 QWidget *ShufflehueListScene::makePreview(std::int64_t rawValue)
