@@ -154,6 +154,9 @@ TEST_F(CatalogScreensTest, PreviewOpensAndClosesWithAClick)
     EXPECT_EQ(preview->geometry(), scene->rect());
     const QPoint overTheBar = scene->naviView().mapTo(scene.get(), scene->naviView().rect().center());
     EXPECT_EQ(scene->childAt(overTheBar), preview) << "the preview lies over the top bar";
+    scene->resize(700, 500);
+    EXPECT_EQ(preview->geometry(), scene->rect()) << "and keeps covering the page as the window changes";
+    scene->resize(1280, 800);
 
     QPointer<QWidget> closing = preview;
     QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
