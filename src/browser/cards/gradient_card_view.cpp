@@ -168,13 +168,6 @@ GradientCardView::GradientCardView(CardEntry entry, CardServices services, defau
     title_->setTextFormat(Qt::PlainText);
     likeButton_ = symbolButton(this);
     saveButton_ = symbolButton(this);
-    QFont titleFont = font();
-    if (titleFont.pointSizeF() > 0) {
-        titleFont.setPointSizeF(titleFont.pointSizeF() * title3Scale);
-    }
-    for (QWidget* widget : std::initializer_list<QWidget*>{title_, likeButton_, saveButton_}) {
-        widget->setFont(titleFont);
-    }
     titleRow->addWidget(title_, 1, Qt::AlignVCenter);
     titleRow->addWidget(likeButton_, 0, Qt::AlignVCenter);
     titleRow->addWidget(saveButton_, 0, Qt::AlignVCenter);
@@ -207,6 +200,7 @@ GradientCardView::GradientCardView(CardEntry entry, CardServices services, defau
     selectedLocale_.onChange(this, [this](const app::LocaleConstants&) { refreshTitle(); });
 
     colorText_->setText(entry_.colorText());
+    applyTitleFont();
     retranslate();
     recolor();
 }
@@ -388,8 +382,23 @@ void GradientCardView::changeEvent(QEvent* event)
         retranslate();
     } else if (event->type() == QEvent::PaletteChange) {
         recolor();
+    } else if (event->type() == QEvent::FontChange) {
+        // A new language may bring a new font family (for Han glyphs): the title row follows.
+        applyTitleFont();
+        recolor();
     }
     QWidget::changeEvent(event);
+}
+
+void GradientCardView::applyTitleFont()
+{
+    QFont titleFont = font();
+    if (titleFont.pointSizeF() > 0) {
+        titleFont.setPointSizeF(titleFont.pointSizeF() * title3Scale);
+    }
+    for (QWidget* widget : std::initializer_list<QWidget*>{title_, likeButton_, saveButton_}) {
+        widget->setFont(titleFont);
+    }
 }
 
 void GradientCardView::refreshTitle()

@@ -141,6 +141,7 @@ private:
     void attachToastContainer();
     void showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor);
     void logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value);
+    void applyTitleFont();
     void refreshTitle();
     void refreshHeart();
     void retranslate();

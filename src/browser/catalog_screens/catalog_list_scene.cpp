@@ -75,6 +75,7 @@ CatalogListScene::~CatalogListScene() = default;
 
 void CatalogListScene::start()
 {
+    m_grid->setRowHeightForWidth([this](int width) { return rowHeightForWidth(width); });
     m_grid->setCellFactory([this](int index) { return makeCell(m_grid->items().at(index)); });
     refreshEntries();
 }
@@ -86,6 +87,35 @@ QList<std::int64_t> CatalogListScene::shownRawValues() const { return m_grid->it
 void CatalogListScene::refreshEntries()
 {
     m_grid->setItems(shownEntries(m_onlyShowLikes.value(), m_likes.value()));
+}
+
+int CatalogListScene::rowHeightForWidth(int width)
+{
+    if (const auto found = m_rowHeights.constFind(width); found != m_rowHeights.cend()) {
+        return found.value();
+    }
+    // Cards differ in height (titles that wrap, one colour line per stop), and a row of the lazy
+    // grid has one height for all its cells; measuring a few likely tallest cards keeps every card
+    // at its full size without building the catalog.
+    int tallest = 1;
+    for (const std::int64_t rawValue : tallestCardCandidates()) {
+        QWidget *card = makeCell(rawValue);
+        card->ensurePolished();
+        tallest = std::max(tallest, card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height());
+        delete card;
+    }
+    m_rowHeights.insert(width, tallest);
+    return tallest;
+}
+
+void CatalogListScene::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange) {
+        m_rowHeights.clear();
+        // Asks the grid to measure again.
+        m_grid->setRowHeightForWidth([this](int width) { return rowHeightForWidth(width); });
+    }
 }
 
 void CatalogListScene::applyItemWidth(double itemWidth) { m_grid->setItemWidth(columnWidthFor(itemWidth)); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
@@ -87,15 +88,20 @@ protected:
     [[nodiscard]] virtual QWidget *makeCell(std::int64_t rawValue) = 0;
     // The preview's gradient, filling whatever it is given; the scene owns it.
     [[nodiscard]] virtual QWidget *makePreview(std::int64_t rawValue) = 0;
+    // The entries whose cards are likely the tallest (the longest colour texts and titles): every
+    // row is as tall as the tallest of these at the item width, so no card is squeezed.
+    [[nodiscard]] virtual QList<std::int64_t> tallestCardCandidates() const = 0;
 
     [[nodiscard]] SceneEnvironment &environment() { return m_environment; }
 
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void refreshEntries();
+    [[nodiscard]] int rowHeightForWidth(int width);
     void applyItemWidth(double itemWidth);
     void startScrollState();
 
@@ -109,6 +115,8 @@ private:
     MenuView *m_menuView;
     scroll_state::ScrollStateMonitor *m_scrollState;
     bool m_scrollStateStarted = false;
+    // Row heights measured so far, by item width; the texts' language and font decide them too.
+    QHash<int, int> m_rowHeights;
     std::optional<std::int64_t> m_previewRawValue;
     QPointer<QWidget> m_preview;
 };

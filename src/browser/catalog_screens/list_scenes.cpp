@@ -1,15 +1,16 @@
 #include "browser/catalog_screens/list_scenes.h"
 
-#include <QEvent>
-#include <QLabel>
-#include <QMouseEvent>
-#include <QVBoxLayout>
-
-#include <functional>
-
+#include "browser/cards/g_gradient_card_view.h"
+#include "browser/cards/r_gradient_card_view.h"
+#include "browser/color_text/color_text.h"
 #include "browser/gradient_views/gradient_wrappers.h"
 #include "browser/shown_entries/shown_entries.h"
+#include "catalogs/translations/chinese_names.h"
 #include "stored_settings/stored_settings.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace hb::browser {
 
@@ -26,50 +27,27 @@ QList<std::int64_t> rawValuesOf(const std::vector<Entry> &entries)
     return values;
 }
 
-// A grid cell showing an entry's number and name over its gradient square; a click on the square
-// opens the preview.
-class EntryCell : public QWidget {
-public:
-    EntryCell(QWidget *square, const QString &title, std::function<void()> openPreview)
-        : m_square(square), m_title(new QLabel(title)), m_openPreview(std::move(openPreview))
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(6);
-        layout->addWidget(m_title);
-        layout->addWidget(m_square, 1);
-        m_title->setTextInteractionFlags(Qt::NoTextInteraction);
-        m_square->setCursor(Qt::PointingHandCursor);
-        m_square->installEventFilter(this);
-        // Clicks land on the square itself, whatever draws inside it.
-        for (QWidget *child : m_square->findChildren<QWidget *>()) {
-            child->setAttribute(Qt::WA_TransparentForMouseEvents);
+// The raw values of the entries with the largest `size` of something, a few of each measure: the
+// candidates for the tallest card.
+template <typename Catalog>
+QList<std::int64_t> largestBy(const Catalog &catalog, const std::vector<std::function<std::size_t(
+                                                           typename Catalog::value_type)>> &measures)
+{
+    constexpr std::size_t perMeasure = 3;
+    QList<std::int64_t> chosen;
+    for (const auto &measure : measures) {
+        std::vector<typename Catalog::value_type> entries(std::begin(catalog), std::end(catalog));
+        std::stable_sort(entries.begin(), entries.end(),
+                         [&measure](const auto &a, const auto &b) { return measure(a) > measure(b); });
+        for (std::size_t index = 0; index < std::min(perMeasure, entries.size()); ++index) {
+            const auto rawValue = static_cast<std::int64_t>(entries[index].rawValue());
+            if (!chosen.contains(rawValue)) {
+                chosen.append(rawValue);
+            }
         }
     }
-
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override
-    {
-        return m_title->sizeHint().height() + 6 + width;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_square && event->type() == QEvent::MouseButtonRelease &&
-            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-            m_square->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-            m_openPreview();
-            return true;
-        }
-        return QWidget::eventFilter(watched, event);
-    }
-
-private:
-    QWidget *m_square;
-    QLabel *m_title;
-    std::function<void()> m_openPreview;
-};
+    return chosen;
+}
 
 }  // namespace
 
@@ -92,9 +70,22 @@ QList<std::int64_t> GradientListScene::shownEntries(bool onlyShowLikes, const ap
 
 QWidget *GradientListScene::makeCell(std::int64_t rawValue)
 {
-    const Gradients entry = *Gradients::fromRawValue(rawValue);
-    const QString title = QStringLiteral("%1 %2").arg(entry.rawValue()).arg(QString::fromUtf8(entry.name()));
-    return new EntryCell(new GGradientView(entry), title, [this, entry] { openPreview(entry); });
+    auto *card = new GGradientCardView(*Gradients::fromRawValue(rawValue),
+                                       CardServices::standard(environment().store, environment().analytics),
+                                       app::settings::itemWidth.bind(environment().store));
+    connect(card, &GGradientCardView::previewGradientSelected, this,
+            [this](Gradients gradient) { openPreview(gradient); });
+    return card;
+}
+
+QList<std::int64_t> GradientListScene::tallestCardCandidates() const
+{
+    // Made once: the catalog is fixed.
+    static const QList<std::int64_t> candidates = largestBy(
+        Gradients::allCases(),
+        {[](Gradients entry) { return colorText(entry).size(); },
+         [](Gradients entry) { return entry.name().size() + chineseName(entry).size(); }});
+    return candidates;
 }
 
 QWidget *GradientListScene::makePreview(std::int64_t rawValue)
@@ -121,11 +112,24 @@ QList<std::int64_t> ShufflehueListScene::shownEntries(bool onlyShowLikes, const 
 
 QWidget *ShufflehueListScene::makeCell(std::int64_t rawValue)
 {
-    const UIGradient entry = *UIGradient::fromRawValue(rawValue);
-    // The number shown counts from 1, as people count.
-    const QString title =
-        QStringLiteral("%1 %2").arg(entry.rawValue() + 1).arg(QString::fromStdString(entry.data().name));
-    return new EntryCell(new RGradientView(entry), title, [this, entry] { openPreview(entry); });
+    auto *card = new RGradientCardView(*UIGradient::fromRawValue(rawValue),
+                                       CardServices::standard(environment().store, environment().analytics),
+                                       app::settings::itemWidth.bind(environment().store));
+    connect(card, &RGradientCardView::previewGradientSelected, this,
+            [this](UIGradient gradient) { openPreview(gradient); });
+    return card;
+}
+
+QList<std::int64_t> ShufflehueListScene::tallestCardCandidates() const
+{
+    static const QList<std::int64_t> candidates = largestBy(
+        UIGradient::allCases(),
+        {[](UIGradient entry) { return colorText(entry).size(); },
+         [](UIGradient entry) {
+             const std::string name = entry.data().name;
+             return name.size() + uiGradientsChineseName(name).value_or(std::string_view()).size();
+         }});
+    return candidates;
 }
 
 QWidget *ShufflehueListScene::makePreview(std::int64_t rawValue)

@@ -22,6 +22,7 @@ protected:
     [[nodiscard]] QList<std::int64_t> shownEntries(bool onlyShowLikes, const app::LikesList &likes) const override;
     [[nodiscard]] QWidget *makeCell(std::int64_t rawValue) override;
     [[nodiscard]] QWidget *makePreview(std::int64_t rawValue) override;
+    [[nodiscard]] QList<std::int64_t> tallestCardCandidates() const override;
 };
 
 // The uiGradients catalog (raw values 0 to 381), filtered by the `uigradientsLikes` list.
@@ -38,6 +39,7 @@ protected:
     [[nodiscard]] QList<std::int64_t> shownEntries(bool onlyShowLikes, const app::LikesList &likes) const override;
     [[nodiscard]] QWidget *makeCell(std::int64_t rawValue) override;
     [[nodiscard]] QWidget *makePreview(std::int64_t rawValue) override;
+    [[nodiscard]] QList<std::int64_t> tallestCardCandidates() const override;
 };
 
 }  // namespace hb::browser

@@ -162,6 +162,20 @@ TEST_F(CardTest, InChineseTheCardsTextsAndToastsComeFromTheStringTable)
     EXPECT_EQ(first.titleText(), QStringLiteral("No. 8  Warm Flame(温暖火焰)"));
 }
 
+TEST_F(CardTest, TheTitleRowFollowsANewFontInItsLargerStyle)
+{
+    QFont base = world.window.font();
+    base.setFamilies({QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("DejaVu Sans")});
+    base.setPointSizeF(17.0);
+    world.window.setFont(base);
+    QCoreApplication::processEvents();
+    const QFont title = first.findChild<QLabel*>()->font();
+    EXPECT_EQ(title.families(), base.families());
+    EXPECT_DOUBLE_EQ(title.pointSizeF(), 20.0);
+    EXPECT_EQ(first.likeButton()->font(), title);
+    EXPECT_EQ(first.copyButton()->font().pointSizeF(), 17.0);
+}
+
 TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)
 {
     QTest::mouseClick(second.copyButton(), Qt::LeftButton);

@@ -3,12 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
 #include <memory>
 
+#include "browser/cards/gradient_card_view.h"
 #include "browser/catalog_screens/list_scenes.h"
 #include "browser/menu/menu_view.h"
 #include "browser/menu/navi_view.h"
@@ -22,7 +24,6 @@
 #include "platform/scroll_state/scroll_state_monitor.h"
 #include "platform/theme/palette.h"
 #include "platform/toggle/toggle.h"
-#include "browser/gradient_views/gradient_wrappers.h"
 #include "platform/widgets/step_slider.h"
 #include "qt_test_support.h"
 
@@ -87,11 +88,13 @@ TEST_F(CatalogScreensTest, LikesFilterPerCatalog)
     EXPECT_EQ(ui->shownRawValues(), ids({0, 5}));
 
     QCoreApplication::processEvents();
-    ASSERT_NE(web->grid().cellAt(1), nullptr);
-    QPointer<QWidget> card = web->grid().cellAt(1);
-    setLikes(settings::webgradientsLikes, {3});
+    auto *card = qobject_cast<hb::browser::GradientCardView *>(web->grid().cellAt(1));
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->id(), 180);
+    QPointer<QWidget> unliked = card;
+    card->likeButton()->click();
     EXPECT_EQ(web->shownRawValues(), ids({3}));
-    EXPECT_TRUE(card == nullptr || card->isHidden()) << "the unliked card leaves at once";
+    EXPECT_TRUE(unliked == nullptr || unliked->isHidden()) << "the unliked card leaves at once";
     EXPECT_EQ(ui->shownRawValues(), ids({0, 5})) << "the other catalog's list is apart";
 }
 
@@ -151,6 +154,9 @@ TEST_F(CatalogScreensTest, PreviewOpensAndClosesWithAClick)
     EXPECT_EQ(preview->geometry(), scene->rect());
     const QPoint overTheBar = scene->naviView().mapTo(scene.get(), scene->naviView().rect().center());
     EXPECT_EQ(scene->childAt(overTheBar), preview) << "the preview lies over the top bar";
+    scene->resize(700, 500);
+    EXPECT_EQ(preview->geometry(), scene->rect()) << "and keeps covering the page as the window changes";
+    scene->resize(1280, 800);
 
     QPointer<QWidget> closing = preview;
     QTest::mouseClick(preview, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
@@ -160,19 +166,25 @@ TEST_F(CatalogScreensTest, PreviewOpensAndClosesWithAClick)
     EXPECT_EQ(scene->grid().scrollPosition(), position);
 }
 
-// A click on a card's gradient square opens that entry.
+// A click on a card's gradient square opens that card's entry, in either catalog.
 TEST_F(CatalogScreensTest, CardSquareOpensThePreview)
 {
-    auto scene = show<ShufflehueListScene>();
-    QWidget *card = scene->grid().cellAt(2);
-    ASSERT_NE(card, nullptr);
-    hb::RGradientView *square = nullptr;
-    for (QWidget *child : card->findChildren<QWidget *>()) {
-        square = square != nullptr ? square : dynamic_cast<hb::RGradientView *>(child);
+    auto clickSquare = [](QWidget *cell) {
+        auto *card = qobject_cast<hb::browser::GradientCardView *>(cell);
+        ASSERT_NE(card, nullptr);
+        QWidget *square = card->gradientSquare();
+        QTest::mouseClick(square, Qt::LeftButton, Qt::NoModifier, square->rect().center());
+    };
+    {
+        auto web = show<GradientListScene>();
+        clickSquare(web->grid().cellAt(1));
+        EXPECT_EQ(web->previewGradient(), hb::Gradients::fromRawValue(2));
     }
-    ASSERT_NE(square, nullptr);
-    QTest::mouseClick(square, Qt::LeftButton, Qt::NoModifier, square->rect().center());
-    EXPECT_EQ(scene->previewGradient(), hb::UIGradient::fromRawValue(2));
+    auto ui = show<ShufflehueListScene>();
+    clickSquare(ui->grid().cellAt(0));
+    EXPECT_EQ(ui->previewGradient(), hb::UIGradient::fromRawValue(0));
+    ASSERT_NE(ui->preview(), nullptr);
+    EXPECT_EQ(ui->preview()->geometry(), ui->rect());
 }
 
 // The bar fades while the content moves and comes back 0.1 to 0.15 s after the last report.
