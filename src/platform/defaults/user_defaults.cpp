@@ -112,10 +112,17 @@ ParsedStore parseStore(const QByteArray& bytes)
     // cost the user every other setting: it is kept as found and reads as absent.
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
+        // Qt's reader drops a raw U+FEFF at the start of a key after merging duplicate keys, so
+        // "k" and a raw-marked "k" arrive as the same key twice. The later one wins, as for any
+        // duplicate, and the key stays in one map: otherwise it would read as one value now and,
+        // after a save, as the other.
+        const QString key = it.key();
+        parsed.contents.values.erase(key);
+        parsed.contents.unreadable.erase(key);
         if (std::optional<Value> value = valueFromJson(it.value())) {
-            parsed.contents.values.emplace(it.key(), *std::move(value));
+            parsed.contents.values.emplace(key, *std::move(value));
         } else {
-            parsed.contents.unreadable.emplace(it.key(), it.value());
+            parsed.contents.unreadable.emplace(key, it.value());
         }
     }
     parsed.outcome = ParseOutcome::valid;

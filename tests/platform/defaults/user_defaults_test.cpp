@@ -137,6 +137,37 @@ TEST_F(UserDefaultsTest, AnEscapedByteOrderMarkKeyInTheFileSurvivesASave)
     EXPECT_EQ(reopened.keys().size(), 3);
 }
 
+// Qt's reader drops a raw U+FEFF at the start of a key after it has merged duplicate keys, so
+// "es" and a raw-marked "es" arrive as one key twice. The store must hold it once, and read the
+// same before and after a save, whichever of the two values it keeps.
+TEST_F(UserDefaultsTest, AKeyThatArrivesTwiceReadsTheSameAfterASave)
+{
+    struct Row {
+        const char* name;
+        QByteArray file;
+    };
+    const Row rows[] = {
+        {"an odd value, then a text", QByteArrayLiteral("{\"es\": [], \"\xEF\xBB\xBF" "es\": \"\"}")},
+        {"a text, then an odd value", QByteArrayLiteral("{\"es\": \"\", \"\xEF\xBB\xBF" "es\": []}")},
+        {"two numbers", QByteArrayLiteral("{\"es\": 1, \"\xEF\xBB\xBF" "es\": 2}")},
+        {"two odd values", QByteArrayLiteral("{\"es\": null, \"\xEF\xBB\xBF" "es\": {\"c\": 2}}")},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        writeFile(path(), row.file);
+        std::optional<Value> before;
+        {
+            UserDefaults store(path());
+            EXPECT_EQ(store.keys(), QStringList{QStringLiteral("es")});
+            before = store.object(QStringLiteral("es"));
+            store.setBool(QStringLiteral("touched"), true);
+        }
+        const UserDefaults reopened(path());
+        EXPECT_EQ(reopened.object(QStringLiteral("es")), before);
+        EXPECT_EQ(reopened.keys().size(), 2);
+    }
+}
+
 TEST_F(UserDefaultsTest, TypedReadsOfOtherFormsGiveNoValue)
 {
     UserDefaults store(path());
