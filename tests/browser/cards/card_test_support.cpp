@@ -3,6 +3,7 @@
 #include "browser/toasts/message.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -64,9 +65,17 @@ std::vector<LoggedEvent> CardWorld::events()
 void CardWorld::settle()
 {
     for (int round = 0; round < 3; ++round) {
-        std::atomic<bool> done{false};
-        library->performChanges([](photos::ChangeRequest&) {}, [&done](bool, std::optional<photos::Error>) { done = true; });
-        while (!done) {
+        // Shared with the worker, which may still answer after a test has given up waiting.
+        const auto done = std::make_shared<std::atomic<bool>>(false);
+        library->performChanges([](photos::ChangeRequest&) {}, [done](bool, std::optional<photos::Error>) { *done = true; });
+        // Generous: a loaded machine is slow, but a worker that never answers fails the test
+        // instead of hanging it.
+        const QDeadlineTimer deadline(std::chrono::seconds(60));
+        while (!*done) {
+            if (deadline.hasExpired()) {
+                ADD_FAILURE() << "the photo library's worker did not answer within a minute";
+                return;
+            }
             QCoreApplication::processEvents();
             QThread::msleep(1);
         }

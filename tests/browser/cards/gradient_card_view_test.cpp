@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -139,6 +140,22 @@ TEST_F(CardTest, DisplayNamesFollowTheLanguageSetting)
         // The title on screen follows the setting without a rebuild.
         EXPECT_EQ(row.card.findChild<QLabel*>()->text(), row.title);
     }
+}
+
+// Run by CTest under set device locales (LC_ALL), with the form the title must take.
+TEST(CardDeviceLocale, FollowingTheDeviceGivesChineseOnlyForExactlyZhCN)
+{
+    const QByteArray expected = qgetenv("HB_EXPECTED_NAME_FORM");
+    if (expected.isEmpty()) {
+        GTEST_SKIP() << "CTest runs this under set device locales";
+    }
+    CardWorld world;
+    FixtureCard card(world, 7);
+    // Nothing stored: the language setting follows the device.
+    EXPECT_FALSE(world.store.contains(app::settings::selectedLocale.key));
+    EXPECT_EQ(card.displayName(),
+              expected == "chinese" ? QStringLiteral("Warm Flame(温暖火焰)") : QStringLiteral("Warm Flame"))
+        << QLocale::system().name().toStdString();
 }
 
 TEST_F(CardTest, InChineseTheCardsTextsAndToastsComeFromTheStringTable)
