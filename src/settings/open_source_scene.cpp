@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -167,6 +168,35 @@ private:
     WrappedText m_text;
 };
 
+// The scroll area pages and steps by itself but leaves Home and End alone; they go to the top and
+// the bottom here, as on the catalog pages.
+class LicenseScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+        if ((modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)
+            && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+            QScrollBar &bar = *verticalScrollBar();
+            if (event->key() == Qt::Key_Home) {
+                bar.triggerAction(QAbstractSlider::SliderToMinimum);
+            } else {
+                // Sections reached at the bottom are built with their real height, which can
+                // lengthen the list beyond its estimate; follow the end until it stays put.
+                for (int pass = 0; pass < 8 && bar.value() != bar.maximum(); ++pass) {
+                    bar.triggerAction(QAbstractSlider::SliderToMaximum);
+                }
+            }
+            event->accept();
+            return;
+        }
+        QScrollArea::keyPressEvent(event);
+    }
+};
+
 }  // namespace
 
 OpenSourceScene::OpenSourceScene(router::Navigator &navigator, defaults::UserDefaults &store,
@@ -176,7 +206,7 @@ OpenSourceScene::OpenSourceScene(router::Navigator &navigator, defaults::UserDef
     m_header = new SettingsHeader(
         {"hb::settings::OpenSourceScene", QT_TRANSLATE_NOOP("hb::settings::OpenSourceScene", "Open Source")}, navigator,
         store, this);
-    m_scrollArea = new QScrollArea(this);
+    m_scrollArea = new LicenseScrollArea(this);
     m_scrollArea->setFrameShape(QFrame::NoFrame);
     m_scrollArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scrollArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

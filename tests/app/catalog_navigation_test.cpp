@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/root_view.h"
@@ -117,6 +119,29 @@ TEST_F(CatalogNavigationTest, SettingsShortcutWithoutHaptics)
     settle();
     EXPECT_EQ(app->navigator().currentPath(), QStringLiteral("/settings/index"));
     EXPECT_TRUE(haptics.history().empty());
+}
+
+// The top bar's title and a settings page's title are both the platform's title style: moving
+// from the catalog to the settings page keeps the title's size and weight, in either language.
+TEST_F(CatalogNavigationTest, TopBarAndSettingsTitlesShareOneStyle)
+{
+    const auto fontOfLabel = [this](const QString &text) -> std::optional<QFont> {
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == text) {
+                return label->font();
+            }
+        }
+        return std::nullopt;
+    };
+    launch();
+    const std::optional<QFont> bar = fontOfLabel(QStringLiteral("Huebloom"));
+    ASSERT_TRUE(bar.has_value());
+    QTest::keyClick(window.get(), Qt::Key_Comma, Qt::ControlModifier);
+    settle();
+    const std::optional<QFont> page = fontOfLabel(QStringLiteral("Settings"));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_DOUBLE_EQ(bar->pointSizeF(), page->pointSizeF());
+    EXPECT_EQ(bar->weight(), page->weight());
 }
 
 }  // namespace

@@ -159,4 +159,23 @@ TEST_F(OpenSourceSceneTest, BuildingAboveKeepsWhatIsOnScreenInPlace)
     EXPECT_GT(stack.builtCount(), builtBefore) << "scrolling up built sections above";
 }
 
+// End goes to the bottom of the list and Home back to the top, as on the catalog pages; the page
+// keys keep paging.
+TEST_F(OpenSourceSceneTest, HomeAndEndReachTheEnds)
+{
+    const auto scene = show(longList(3));
+    QScrollArea &area = scene->scrollArea();
+    QScrollBar &bar = *area.verticalScrollBar();
+    QTest::keyClick(&area, Qt::Key_PageDown);
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar.value(), 0) << "Page Down pages";
+    QTest::keyClick(&area, Qt::Key_End);
+    QCoreApplication::processEvents();
+    EXPECT_GT(bar.maximum(), bar.pageStep()) << "the list is longer than a page";
+    EXPECT_EQ(bar.value(), bar.maximum()) << "End reaches the bottom";
+    QTest::keyClick(&area, Qt::Key_Home);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(bar.value(), 0) << "Home goes back to the top";
+}
+
 }  // namespace

@@ -301,7 +301,16 @@ void LazyGrid::relayout()
     emit cellFramesChanged();
 }
 
-void LazyGrid::placeCell(int index, QWidget *cell) const { cell->setGeometry(cellRect(index)); }
+void LazyGrid::placeCell(int index, QWidget *cell) const
+{
+    // Rows share one height, that of the tallest cell, so a shorter cell would stretch and spread
+    // its contents apart; it keeps its own height instead, centred in its row as a grid row centres
+    // its cells. A cell that asks for no height fills the row.
+    const QRect slot = cellRect(index);
+    const int asked = heightAtWidth(cell, slot.width());
+    const int height = asked > 0 ? std::min(asked, slot.height()) : slot.height();
+    cell->setGeometry(slot.x(), slot.y() + (slot.height() - height) / 2, slot.width(), height);
+}
 
 void LazyGrid::updateBuiltCells()
 {

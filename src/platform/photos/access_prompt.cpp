@@ -1,5 +1,6 @@
 #include "platform/photos/access_prompt_p.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -13,7 +14,9 @@ bool DialogAuthorizationPrompt::askForAccess(const QString& assetFolder)
     const auto localized = [](const char* text) {
         return QCoreApplication::translate("hb::photos::PhotoLibrary", text);
     };
-    QMessageBox box;
+    // A child of the window the user works in, so the prompt opens centred over it and stays
+    // above it rather than as a window of its own somewhere on the screen.
+    QMessageBox box(QApplication::activeWindow());
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Photos")));
     box.setText(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "“%1” Would Like to Add to Your Photos"))

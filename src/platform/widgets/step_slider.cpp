@@ -31,7 +31,9 @@ StepSlider::StepSlider(double minimum, double maximum, double step, QWidget *par
     assert(step > 0.0 && maximum > minimum && "a slider needs a positive step and a range");
     // A small tolerance so that 200 to 600 in steps of 10 has its 40 steps despite rounding.
     m_stops = std::max(0, static_cast<int>(std::floor((maximum - minimum) / step + 1e-9)));
-    setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab only: a click or drag leaves the focus where it was, so the page's scroll keys
+    // keep scrolling the page after the size was set with the mouse.
+    setFocusPolicy(Qt::TabFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 

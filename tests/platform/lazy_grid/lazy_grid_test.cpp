@@ -65,7 +65,10 @@ protected:
             }
             QWidget *cell = grid.cellAt(index);
             ASSERT_NE(cell, nullptr) << where << ": item " << index << " at scroll " << grid.scrollPosition();
-            EXPECT_EQ(cell->geometry(), rect) << where << ": item " << index;
+            // A cell keeps its own height inside its row's slot.
+            EXPECT_EQ(cell->geometry().left(), rect.left()) << where << ": item " << index;
+            EXPECT_EQ(cell->geometry().width(), rect.width()) << where << ": item " << index;
+            EXPECT_TRUE(rect.contains(cell->geometry())) << where << ": item " << index;
             EXPECT_TRUE(cell->isVisible()) << where << ": item " << index;
         }
     }
@@ -189,7 +192,8 @@ TEST_F(GridFixture, HeaderScrollsAndInsetStays)
     EXPECT_EQ(header->mapTo(grid.viewport(), QPoint(0, 0)), QPoint(0, 50 - 300));
     QWidget *cell = grid.cellAt(0);
     ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->mapTo(grid.viewport(), QPoint(0, 0)).y(), 50 + 120 + 16 - 300) << "under the bar";
+    const int offsetInRow = cell->y() - grid.cellRect(0).top();
+    EXPECT_EQ(cell->mapTo(grid.viewport(), QPoint(0, 0)).y() - offsetInRow, 50 + 120 + 16 - 300) << "under the bar";
     const QWidget *top = grid.viewport()->childAt(inset->geometry().center());
     EXPECT_TRUE(top == inset || inset->isAncestorOf(top)) << "the bar stays above the content";
 
@@ -260,6 +264,42 @@ TEST(LazyGridRowHeight, MeasuredFromACell)
     QCoreApplication::processEvents();
     EXPECT_EQ(grid.rowHeight(), 123);
     EXPECT_EQ(grid.cellRect(grid.columnGeometry().columns).top() - grid.cellRect(0).top(), 123 + 12);
+}
+
+// The row is as high as the tallest cell can be; a shorter cell keeps its own height, centred in its
+// row, rather than stretching (a stretched card spreads its rows apart inside its outline). A cell
+// that asks for no height fills the row.
+TEST(LazyGridRowHeight, ShorterCellsKeepTheirHeightCentredInTheRow)
+{
+    hb::testing::application();
+    struct Case {
+        int asked;  // 0: the cell asks for no height
+        int top;
+        int height;
+    };
+    const Case cases[] = {{100, 100, 100}, {300, 0, 300}, {299, 0, 299}, {0, 0, 300}};
+    LazyGrid grid;
+    grid.setCellFactory([&cases](int index) {
+        auto *cell = new QWidget;
+        if (cases[index].asked > 0) {
+            cell->setFixedHeight(cases[index].asked);
+        }
+        return cell;
+    });
+    grid.setRowHeightForWidth([](int) { return 300; });
+    grid.setItemWidth(200);
+    grid.resize(1280, 800);
+    grid.setItems(idsUpTo(std::size(cases)));
+    grid.show();
+    QCoreApplication::processEvents();
+    ASSERT_GE(grid.columnGeometry().columns, static_cast<int>(std::size(cases))) << "one row holds every case";
+    for (int index = 0; index < static_cast<int>(std::size(cases)); ++index) {
+        const QRect slot = grid.cellRect(index);
+        QWidget *cell = grid.cellAt(index);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->geometry(), QRect(slot.left(), slot.top() + cases[index].top, 200, cases[index].height))
+            << "cell asking for " << cases[index].asked;
+    }
 }
 
 // The always-built column layout of the menu: panels side by side while columns fit, each centred

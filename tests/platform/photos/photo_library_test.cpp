@@ -1,15 +1,20 @@
 #include "platform/photos/photo_library.h"
 
+#include "platform/photos/access_prompt_p.h"
+
 #include "platform/png/png.h"
 #include "png_decoder/png_decoder.h"
 #include "qt_test_support.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -333,6 +338,31 @@ TEST_F(PhotoLibraryTest, ARealFullDiskFailsTheChangeAndLeavesNoFile)
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, Error::Code::diskFull);
     EXPECT_EQ(folderEntries(library.assetFolder()), QStringList());
+}
+
+// The permission prompt belongs to the window the user is working in: it is that window's child,
+// so it opens centred over it and stays above it, not somewhere on the screen on its own.
+TEST(DialogAuthorizationPrompt, OpensOverTheActiveWindow)
+{
+    hb::testing::application();
+    QWidget window;
+    window.resize(640, 480);
+    window.show();
+    QApplication::setActiveWindow(&window);
+
+    QWidget* prompt = nullptr;
+    QWidget* promptParent = nullptr;
+    QTimer::singleShot(0, [&] {
+        prompt = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(prompt)) {
+            promptParent = box->parentWidget();
+            box->reject();
+        }
+    });
+    const bool allowed = detail::DialogAuthorizationPrompt().askForAccess(QStringLiteral("/tmp/pictures"));
+    ASSERT_NE(prompt, nullptr) << "the prompt was shown";
+    EXPECT_EQ(promptParent, &window);
+    EXPECT_FALSE(allowed) << "closing the prompt refuses";
 }
 
 }  // namespace

@@ -176,6 +176,33 @@ TEST_F(WidgetsTest, SliderMovesInStepsAndStopsAtTheEnds)
     EXPECT_EQ(seen, (std::vector<double>{590.0, 490.0, 200.0, 600.0}));
 }
 
+// Dragging the slider leaves the keyboard focus where it was, so the page's scroll keys (Page Down,
+// Home, End) still scroll the page afterwards instead of jumping the size; Tab still reaches the
+// slider for keyboard use.
+TEST_F(WidgetsTest, SliderTakesNoFocusFromAClick)
+{
+    QWidget window;
+    auto *page = new QWidget(&window);
+    page->setFocusPolicy(Qt::StrongFocus);
+    auto *slider = new StepSlider(200.0, 600.0, 10.0, &window);
+    slider->setGeometry(0, 0, 420, slider->sizeHint().height());
+    page->setGeometry(0, 100, 100, 100);
+    window.resize(420, 200);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    page->setFocus();
+    ASSERT_TRUE(page->hasFocus());
+
+    slider->setValue(600.0);
+    click(slider, QPoint(2, slider->height() / 2));
+    EXPECT_EQ(slider->value(), 200.0) << "the click moved the knob";
+    EXPECT_TRUE(page->hasFocus()) << "and left the focus on the page";
+
+    QTest::keyClick(&window, Qt::Key_Tab);
+    EXPECT_TRUE(slider->hasFocus()) << "Tab reaches the slider";
+}
+
 // The panel insets its content by the padding, strokes a hairline in the separator colour along its
 // edge, and fills nothing inside.
 TEST_F(WidgetsTest, PanelOutlineAndPadding)
