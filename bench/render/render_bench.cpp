@@ -5,8 +5,9 @@
 // the clear an opaque entry does not need (the clearing column is kept for information), one-thread
 // Qt inside one long-lived pool task. Ends with a table of medians, the targets with their measured
 // ratios, met or missed, the AVX-512 kernels against AVX2, what the row shortcuts save, and the
-// save path (draw, PNG, write) against Qt drawing and QImage::save. Writes the four scenes at 600 × 600 as PNG files to
-// /tmp/render-scenes/ for a look.
+// save path (draw, PNG, write) against Qt drawing and QImage::save, and small images at pixel ratio 1
+// (one thread, all cores back to back, all cores after idle: where sharing a call starts to pay).
+// Writes the four scenes at 600 × 600 as PNG files to /tmp/render-scenes/ for a look.
 
 #include "catalogs/webgradients/gradients.h"
 #include "platform/png/png.h"
@@ -407,6 +408,33 @@ void qtAfterIdle(benchmark::State& state, std::size_t index, double points)
     });
 }
 
+// Small images at pixel ratio 1, as the catalog grid draws its cards (a 200-point card is 200 x 200
+// pixels): where sharing one call over the pool starts to pay. `threads` as in RenderOptions.
+void oursSmall(benchmark::State& state, std::size_t index, int side, int threads)
+{
+    const auto tree = sizedTree(index, side);
+    hb::render::Image image;
+    const Size size{double(side), double(side)};
+    hb::render::render(*tree, size, 1.0, image, options(threads));
+    for (auto _ : state) {
+        hb::render::render(*tree, size, 1.0, image, options(threads));
+        benchmark::DoNotOptimize(image.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void oursSmallAfterIdle(benchmark::State& state, std::size_t index, int side)
+{
+    const auto tree = sizedTree(index, side);
+    hb::render::Image image;
+    const Size size{double(side), double(side)};
+    hb::render::render(*tree, size, 1.0, image);
+    afterIdle(state, [&] {
+        hb::render::render(*tree, size, 1.0, image);
+        benchmark::DoNotOptimize(image.data());
+    });
+}
+
 void cairoScene(benchmark::State& state, std::size_t index, double points)
 {
     const auto tree = sizedTree(index, points);
@@ -601,6 +629,8 @@ constexpr Column kFloors[] = {
     {"stream-allT", "streaming stores, all cores, for information"},
 };
 
+constexpr int kSmallSides[] = {64, 100, 141, 200, 283, 400};
+
 void registerBenchmarks()
 {
     // Wall-clock time throughout; the rows after idle time only the draw, by hand.
@@ -646,6 +676,17 @@ void registerBenchmarks()
             add(key("qt-idle", scene.name, pixels), 9, [=](benchmark::State& s) { qtAfterIdle(s, index, points); },
                 true);
             add(key("cairo+clear", scene.name, pixels), 5, [=](benchmark::State& s) { cairoScene(s, index, points); });
+        }
+    }
+    for (const int side : kSmallSides) {
+        for (const auto& scene : kScenes) {
+            const std::size_t index = scene.index;
+            add(key("small-1T", scene.name, side), 5, [=](benchmark::State& s) { oursSmall(s, index, side, 1); });
+            add(key("small-allT", scene.name, side), 5, [=](benchmark::State& s) { oursSmall(s, index, side, 0); });
+            // A fixed count: at 5 ms of idle per draw, a minimum time of draws would take minutes.
+            auto* idle = benchmark::RegisterBenchmark(key("small-idle", scene.name, side).c_str(),
+                                                      [=](benchmark::State& s) { oursSmallAfterIdle(s, index, side); });
+            idle->Unit(benchmark::kMillisecond)->Iterations(100)->Repetitions(3)->ReportAggregatesOnly(true)->UseManualTime();
         }
     }
     add("ours-allT/all180/1800", 5, [](benchmark::State& s) { oursAll(s, 0); });
@@ -827,6 +868,17 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
         for (const auto& scene : kScenes) {
             std::printf("  %s %4d  %.2f\n", scene.name, pixels,
                         get(key("ours-1T-draw", scene.name, pixels)) / get(key("ours-1T", scene.name, pixels)));
+        }
+    }
+    std::printf(" Small images at pixel ratio 1, ms: one thread, all cores back to back, all cores after 5 ms idle\n"
+                "  (the ratios are to one thread; below 1 means sharing the call pays)\n");
+    for (const int side : kSmallSides) {
+        for (const auto& scene : kScenes) {
+            const double one = get(key("small-1T", scene.name, side));
+            const double all = get(key("small-allT", scene.name, side));
+            const double idle = get(key("small-idle", scene.name, side));
+            std::printf("  %s %4d  1T %.4f  allT %.4f (%.2f)  idle %.4f (%.2f)\n", scene.name, side, one, all, all / one,
+                        idle, idle / one);
         }
     }
     std::printf(" all 180 qt-allT+clear / ours-allT %.2f (the clear's share of Qt's time)\n",
