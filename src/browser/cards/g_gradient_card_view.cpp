@@ -38,4 +38,9 @@ GGradientCardView::GGradientCardView(Gradients gradient, CardServices services,
 
 void GGradientCardView::openPreview() { emit previewGradientSelected(gradient_); }
 
+int GGradientCardView::heightForWidthShowing(Gradients other, int width) const
+{
+    return GradientCardView::heightForWidthShowing(entryOf(other), width);
+}
+
 }  // namespace hb::browser

@@ -21,6 +21,10 @@ public:
     // Asks the screen to preview this entry (previewGradientSelected).
     void openPreview() override;
 
+    // This card's height at `width` were it showing `other`'s texts.
+    using GradientCardView::heightForWidthShowing;
+    int heightForWidthShowing(Gradients other, int width) const;
+
 signals:
     // The screen sets its preview selection to the entry, moving with previewAnimation().
     void previewGradientSelected(hb::Gradients gradient);

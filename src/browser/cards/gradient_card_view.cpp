@@ -207,13 +207,25 @@ GradientCardView::GradientCardView(CardEntry entry, CardServices services, defau
 
 GradientCardView::~GradientCardView() = default;
 
-QString GradientCardView::displayName() const
+namespace {
+
+void invalidateLayoutTree(QLayout* layout)
 {
-    const QString english = entry_.englishName();
-    if (app::effectiveLocaleIdentifier(selectedLocale_.value()) != QLatin1String("zh_CN")) {
+    for (int index = 0; index < layout->count(); ++index) {
+        if (QLayout* inner = layout->itemAt(index)->layout()) {
+            invalidateLayoutTree(inner);
+        }
+    }
+    layout->invalidate();
+}
+
+QString displayNameOf(const CardEntry& entry, const app::LocaleConstants& locale)
+{
+    const QString english = entry.englishName();
+    if (app::effectiveLocaleIdentifier(locale) != QLatin1String("zh_CN")) {
         return english;
     }
-    const QString chinese = entry_.chineseName();
+    const QString chinese = entry.chineseName();
     // Canonically equivalent texts are the same name.
     if (chinese.normalized(QString::NormalizationForm_C) == english.normalized(QString::NormalizationForm_C)) {
         return english;
@@ -221,11 +233,33 @@ QString GradientCardView::displayName() const
     return english + QLatin1Char('(') + chinese + QLatin1Char(')');
 }
 
-QString GradientCardView::titleText() const
+}  // namespace
+
+QString GradientCardView::displayName() const { return displayNameOf(entry_, selectedLocale_.value()); }
+
+QString GradientCardView::titleText() const { return titleTextOf(entry_); }
+
+QString GradientCardView::titleTextOf(const CardEntry& entry) const
 {
     QString number = translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "No. %lld  "));
-    number.replace(QLatin1String("%lld"), QString::number(entry_.titleNumber));
-    return number + displayName();
+    number.replace(QLatin1String("%lld"), QString::number(entry.titleNumber));
+    return number + displayNameOf(entry, selectedLocale_.value());
+}
+
+int GradientCardView::heightForWidthShowing(const CardEntry& entry, int width) const
+{
+    const QString title = title_->text();
+    const QString colors = colorText_->text();
+    title_->setText(titleTextOf(entry));
+    colorText_->setText(entry.colorText());
+    // A new text reaches the rows' cached heights only when the layout is next activated, which a
+    // card never shown never is.
+    invalidateLayoutTree(layout());
+    const int height = heightForWidth(width);
+    title_->setText(title);
+    colorText_->setText(colors);
+    invalidateLayoutTree(layout());
+    return height;
 }
 
 QString GradientCardView::colorTextShown() const { return colorText_->text(); }

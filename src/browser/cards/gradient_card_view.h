@@ -127,6 +127,9 @@ public:
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
+    // The height this card would take at `width` showing `entry`'s title and colour text, in its
+    // own fonts and language: a grid sizes its rows from one such card rather than building each.
+    int heightForWidthShowing(const CardEntry& entry, int width) const;
     QSize sizeHint() const override;
 
 protected:
@@ -142,6 +145,7 @@ private:
     void showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor);
     void logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value);
     void applyTitleFont();
+    QString titleTextOf(const CardEntry& entry) const;
     void refreshTitle();
     void refreshHeart();
     void retranslate();

@@ -39,4 +39,9 @@ RGradientCardView::RGradientCardView(UIGradient gradient, CardServices services,
 
 void RGradientCardView::openPreview() { emit previewGradientSelected(gradient_); }
 
+int RGradientCardView::heightForWidthShowing(UIGradient other, int width) const
+{
+    return GradientCardView::heightForWidthShowing(entryOf(other), width);
+}
+
 }  // namespace hb::browser

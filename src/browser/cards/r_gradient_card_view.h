@@ -19,6 +19,10 @@ public:
 
     void openPreview() override;
 
+    // This card's height at `width` were it showing `other`'s texts.
+    using GradientCardView::heightForWidthShowing;
+    int heightForWidthShowing(UIGradient other, int width) const;
+
 signals:
     void previewGradientSelected(hb::UIGradient gradient);
 

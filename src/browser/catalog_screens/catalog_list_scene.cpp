@@ -75,7 +75,7 @@ CatalogListScene::~CatalogListScene() = default;
 
 void CatalogListScene::start()
 {
-    m_grid->setRowHeightForWidth([this](int width) { return rowHeightForWidth(width); });
+    m_grid->setRowHeight([this](int first, int end, int width) { return rowHeight(first, end, width); });
     m_grid->setCellFactory([this](int index) { return makeCell(m_grid->items().at(index)); });
     refreshEntries();
 }
@@ -89,32 +89,37 @@ void CatalogListScene::refreshEntries()
     m_grid->setItems(shownEntries(m_onlyShowLikes.value(), m_likes.value()));
 }
 
-int CatalogListScene::rowHeightForWidth(int width)
+int CatalogListScene::rowHeight(int firstIndex, int endIndex, int width)
 {
-    if (const auto found = m_rowHeights.constFind(width); found != m_rowHeights.cend()) {
-        return found.value();
-    }
-    // Cards differ in height (titles that wrap, one colour line per stop), and a row of the lazy
-    // grid has one height for all its cells; measuring a few likely tallest cards keeps every card
-    // at its full size without building the catalog.
+    // Cards differ in height (titles that wrap, one colour line per stop) while those of one row
+    // differ little; each card is measured once per width.
+    const QList<std::int64_t> &items = m_grid->items();
     int tallest = 1;
-    for (const std::int64_t rawValue : tallestCardCandidates()) {
-        QWidget *card = makeCell(rawValue);
-        card->ensurePolished();
-        tallest = std::max(tallest, card->hasHeightForWidth() ? card->heightForWidth(width) : card->sizeHint().height());
-        delete card;
+    for (int index = firstIndex; index < endIndex; ++index) {
+        const QPair<int, std::int64_t> key(width, items.at(index));
+        auto found = m_cardHeights.constFind(key);
+        if (found == m_cardHeights.cend()) {
+            found = m_cardHeights.insert(key, cardHeightForWidth(key.second, width));
+        }
+        tallest = std::max(tallest, found.value());
     }
-    m_rowHeights.insert(width, tallest);
     return tallest;
+}
+
+void CatalogListScene::measureRowsAgain()
+{
+    m_cardHeights.clear();
+    m_grid->invalidateRowHeights();
 }
 
 void CatalogListScene::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::FontChange) {
-        m_rowHeights.clear();
-        // Asks the grid to measure again.
-        m_grid->setRowHeightForWidth([this](int width) { return rowHeightForWidth(width); });
+        measureRowsAgain();
+        // The cards (the measuring ones too) take the new texts and fonts through events of their
+        // own, which may come after this one: measure once more when they have.
+        QTimer::singleShot(0, this, &CatalogListScene::measureRowsAgain);
     }
 }
 

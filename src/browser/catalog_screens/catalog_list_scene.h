@@ -88,9 +88,9 @@ protected:
     [[nodiscard]] virtual QWidget *makeCell(std::int64_t rawValue) = 0;
     // The preview's gradient, filling whatever it is given; the scene owns it.
     [[nodiscard]] virtual QWidget *makePreview(std::int64_t rawValue) = 0;
-    // The entries whose cards are likely the tallest (the longest colour texts and titles): every
-    // row is as tall as the tallest of these at the item width, so no card is squeezed.
-    [[nodiscard]] virtual QList<std::int64_t> tallestCardCandidates() const = 0;
+    // The height of the entry's card at `width`, as built by makeCell, measured without building
+    // it: every grid row is as tall as the tallest card in it, so rows of short cards stay close.
+    [[nodiscard]] virtual int cardHeightForWidth(std::int64_t rawValue, int width) = 0;
 
     [[nodiscard]] SceneEnvironment &environment() { return m_environment; }
 
@@ -101,7 +101,8 @@ protected:
 
 private:
     void refreshEntries();
-    [[nodiscard]] int rowHeightForWidth(int width);
+    [[nodiscard]] int rowHeight(int firstIndex, int endIndex, int width);
+    void measureRowsAgain();
     void applyItemWidth(double itemWidth);
     void startScrollState();
 
@@ -115,8 +116,9 @@ private:
     MenuView *m_menuView;
     scroll_state::ScrollStateMonitor *m_scrollState;
     bool m_scrollStateStarted = false;
-    // Row heights measured so far, by item width; the texts' language and font decide them too.
-    QHash<int, int> m_rowHeights;
+    // Card heights measured so far, by item width and raw value; the texts' language and font
+    // decide them too.
+    QHash<QPair<int, std::int64_t>, int> m_cardHeights;
     std::optional<std::int64_t> m_previewRawValue;
     QPointer<QWidget> m_preview;
 };

@@ -2,15 +2,10 @@
 
 #include "browser/cards/g_gradient_card_view.h"
 #include "browser/cards/r_gradient_card_view.h"
-#include "browser/color_text/color_text.h"
 #include "browser/gradient_views/gradient_wrappers.h"
 #include "browser/shown_entries/shown_entries.h"
-#include "catalogs/translations/chinese_names.h"
 #include "stored_settings/stored_settings.h"
 
-#include <algorithm>
-#include <functional>
-#include <string>
 
 namespace hb::browser {
 
@@ -25,28 +20,6 @@ QList<std::int64_t> rawValuesOf(const std::vector<Entry> &entries)
         values.append(static_cast<std::int64_t>(entry.rawValue()));
     }
     return values;
-}
-
-// The raw values of the entries with the largest `size` of something, a few of each measure: the
-// candidates for the tallest card.
-template <typename Catalog>
-QList<std::int64_t> largestBy(const Catalog &catalog, const std::vector<std::function<std::size_t(
-                                                           typename Catalog::value_type)>> &measures)
-{
-    constexpr std::size_t perMeasure = 3;
-    QList<std::int64_t> chosen;
-    for (const auto &measure : measures) {
-        std::vector<typename Catalog::value_type> entries(std::begin(catalog), std::end(catalog));
-        std::stable_sort(entries.begin(), entries.end(),
-                         [&measure](const auto &a, const auto &b) { return measure(a) > measure(b); });
-        for (std::size_t index = 0; index < std::min(perMeasure, entries.size()); ++index) {
-            const auto rawValue = static_cast<std::int64_t>(entries[index].rawValue());
-            if (!chosen.contains(rawValue)) {
-                chosen.append(rawValue);
-            }
-        }
-    }
-    return chosen;
 }
 
 }  // namespace
@@ -78,14 +51,18 @@ QWidget *GradientListScene::makeCell(std::int64_t rawValue)
     return card;
 }
 
-QList<std::int64_t> GradientListScene::tallestCardCandidates() const
+int GradientListScene::cardHeightForWidth(std::int64_t rawValue, int width)
 {
-    // Made once: the catalog is fixed.
-    static const QList<std::int64_t> candidates = largestBy(
-        Gradients::allCases(),
-        {[](Gradients entry) { return colorText(entry).size(); },
-         [](Gradients entry) { return entry.name().size() + chineseName(entry).size(); }});
-    return candidates;
+    const Gradients entry = *Gradients::fromRawValue(rawValue);
+    if (!m_measuringCard) {
+        m_measuringCard = std::make_unique<GGradientCardView>(
+            entry, CardServices::standard(environment().store, environment().analytics),
+            app::settings::itemWidth.bind(environment().store));
+    }
+    // The cards in the grid take the page's font.
+    m_measuringCard->setFont(font());
+    m_measuringCard->ensurePolished();
+    return m_measuringCard->heightForWidthShowing(entry, width);
 }
 
 QWidget *GradientListScene::makePreview(std::int64_t rawValue)
@@ -120,16 +97,17 @@ QWidget *ShufflehueListScene::makeCell(std::int64_t rawValue)
     return card;
 }
 
-QList<std::int64_t> ShufflehueListScene::tallestCardCandidates() const
+int ShufflehueListScene::cardHeightForWidth(std::int64_t rawValue, int width)
 {
-    static const QList<std::int64_t> candidates = largestBy(
-        UIGradient::allCases(),
-        {[](UIGradient entry) { return colorText(entry).size(); },
-         [](UIGradient entry) {
-             const std::string name = entry.data().name;
-             return name.size() + uiGradientsChineseName(name).value_or(std::string_view()).size();
-         }});
-    return candidates;
+    const UIGradient entry = *UIGradient::fromRawValue(rawValue);
+    if (!m_measuringCard) {
+        m_measuringCard = std::make_unique<RGradientCardView>(
+            entry, CardServices::standard(environment().store, environment().analytics),
+            app::settings::itemWidth.bind(environment().store));
+    }
+    m_measuringCard->setFont(font());
+    m_measuringCard->ensurePolished();
+    return m_measuringCard->heightForWidthShowing(entry, width);
 }
 
 QWidget *ShufflehueListScene::makePreview(std::int64_t rawValue)

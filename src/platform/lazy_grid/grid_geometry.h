@@ -3,6 +3,8 @@
 // The arithmetic of an adaptive grid whose columns all have one fixed width: how many columns fit,
 // where they stand, and which rows a band of the content crosses. No widgets, so it is tested on
 // its own and shared by the lazy grid and the plain column layout.
+#include <span>
+
 namespace hb::lazy_grid {
 
 struct ColumnGeometry {
@@ -36,5 +38,10 @@ struct RowRange {
     [[nodiscard]] bool contains(int row) const { return row >= first && row < last; }
 };
 [[nodiscard]] RowRange rowsMeeting(double top, double bottom, double rowHeight, double spacing, int rowCount);
+// The same for rows of their own heights, given by where each starts: `rowTops` holds one more
+// entry than there are rows, row r covering [rowTops[r], rowTops[r + 1]) with the gap below it, so
+// the last entry is where a row after the last would start. Tops must not decrease. Binary search:
+// a band costs log(rows), whatever the catalog.
+[[nodiscard]] RowRange rowsMeeting(double top, double bottom, std::span<const int> rowTops);
 
 }  // namespace hb::lazy_grid

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace hb::lazy_grid {
@@ -55,10 +56,24 @@ void LazyGrid::setCellFactory(CellFactory factory)
     rebuildCells();
 }
 
+void LazyGrid::setRowHeight(RowHeight rowHeight)
+{
+    m_rowHeight = std::move(rowHeight);
+    invalidateRowHeights();
+}
+
 void LazyGrid::setRowHeightForWidth(RowHeightForWidth rowHeight)
 {
-    m_rowHeightForWidth = std::move(rowHeight);
-    m_rowHeight = 0;
+    if (!rowHeight) {
+        setRowHeight({});
+        return;
+    }
+    setRowHeight([rowHeight = std::move(rowHeight)](int, int, int itemWidth) { return rowHeight(itemWidth); });
+}
+
+void LazyGrid::invalidateRowHeights()
+{
+    m_rowTopsStale = true;
     relayout();
 }
 
@@ -74,6 +89,7 @@ void LazyGrid::setItems(QList<std::int64_t> ids)
         }
         m_indexOfId.insert(m_ids[index], index);
     }
+    m_rowTopsStale = true;
     const QList<std::int64_t> built = m_cells.keys();
     for (const std::int64_t id : built) {
         if (!m_indexOfId.contains(id)) {
@@ -89,7 +105,7 @@ void LazyGrid::rebuildCells()
     for (const std::int64_t id : built) {
         dropCell(id);
     }
-    m_rowHeight = 0;
+    m_rowTopsStale = true;
     relayout();
 }
 
@@ -100,13 +116,14 @@ void LazyGrid::setItemWidth(int width)
         return;
     }
     m_itemWidth = width;
-    m_rowHeight = 0;
+    m_rowTopsStale = true;
     relayout();
 }
 
 void LazyGrid::setSpacing(int spacing)
 {
     m_spacing = std::max(0, spacing);
+    m_rowTopsStale = true;
     relayout();
 }
 
@@ -162,8 +179,16 @@ QRect LazyGrid::cellRect(int index) const
     const int row = index / geometry.columns;
     const int column = index % geometry.columns;
     const int x = m_gridMargins.left() + static_cast<int>(std::lround(geometry.columnX(column)));
-    const int y = gridTop() + row * (m_rowHeight + m_spacing);
-    return {x, y, m_itemWidth, m_rowHeight};
+    const int y = gridTop() + (row + 1 < rowTopsCount() ? m_rowTops[row] : 0);
+    return {x, y, m_itemWidth, rowHeight(row)};
+}
+
+int LazyGrid::rowHeight(int row) const
+{
+    if (row < 0 || row + 1 >= rowTopsCount()) {
+        return 0;
+    }
+    return m_rowTops[row + 1] - m_rowTops[row] - m_spacing;
 }
 
 QWidget *LazyGrid::cellAt(int index) const
@@ -241,12 +266,9 @@ int LazyGrid::gridTop() const
     return preferredHeight(m_topInset, width) + preferredHeight(m_header, width) + m_gridMargins.top();
 }
 
-int LazyGrid::measureRowHeight()
+int LazyGrid::measureUniformRowHeight()
 {
     // 0 when nothing can be measured yet; the next layout tries again.
-    if (m_rowHeightForWidth) {
-        return std::max(1, m_rowHeightForWidth(m_itemWidth));
-    }
     if (m_ids.isEmpty() || !m_factory) {
         return 0;
     }
@@ -268,6 +290,34 @@ int LazyGrid::measureRowHeight()
     return std::max(1, heightAtWidth(sample, m_itemWidth));
 }
 
+bool LazyGrid::ensureRowTops(int columns)
+{
+    const int rows = rowCount(static_cast<int>(m_ids.size()), columns);
+    if (!m_rowTopsStale && m_rowTopsColumns == columns && rowTopsCount() == rows + 1) {
+        return true;
+    }
+    m_rowTops.clear();
+    int uniform = 0;
+    if (!m_rowHeight && rows > 0) {
+        uniform = measureUniformRowHeight();
+        if (uniform <= 0) {
+            return false;
+        }
+    }
+    m_rowTops.reserve(rows + 1);
+    m_rowTops.append(0);
+    const int count = static_cast<int>(m_ids.size());
+    for (int row = 0; row < rows; ++row) {
+        const int first = row * columns;
+        const int height =
+            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), m_itemWidth)) : uniform;
+        m_rowTops.append(m_rowTops.last() + height + m_spacing);
+    }
+    m_rowTopsStale = false;
+    m_rowTopsColumns = columns;
+    return true;
+}
+
 void LazyGrid::relayout()
 {
     const int width = viewport()->width();
@@ -280,12 +330,9 @@ void LazyGrid::relayout()
     if (m_header != nullptr) {
         m_header->setGeometry(0, insetHeight, width, preferredHeight(m_header, width));
     }
-    if (m_rowHeight <= 0) {
-        m_rowHeight = measureRowHeight();
-    }
     const ColumnGeometry geometry = columnGeometry();
     const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
-    const int rowsHeight = rows == 0 ? 0 : rows * m_rowHeight + (rows - 1) * m_spacing;
+    const int rowsHeight = rows > 0 && ensureRowTops(geometry.columns) ? m_rowTops.last() - m_spacing : 0;
     m_contentHeight = gridTop() + rowsHeight + m_gridMargins.bottom();
 
     QScrollBar *bar = verticalScrollBar();
@@ -303,9 +350,9 @@ void LazyGrid::relayout()
 
 void LazyGrid::placeCell(int index, QWidget *cell) const
 {
-    // Rows share one height, that of the tallest cell, so a shorter cell would stretch and spread
-    // its contents apart; it keeps its own height instead, centred in its row as a grid row centres
-    // its cells. A cell that asks for no height fills the row.
+    // A row is as tall as its tallest cell, so a shorter cell would stretch and spread its contents
+    // apart; it keeps its own height instead, centred in its row as a grid row centres its cells. A
+    // cell that asks for no height fills the row.
     const QRect slot = cellRect(index);
     const int asked = heightAtWidth(cell, slot.width());
     const int height = asked > 0 ? std::min(asked, slot.height()) : slot.height();
@@ -314,22 +361,22 @@ void LazyGrid::placeCell(int index, QWidget *cell) const
 
 void LazyGrid::updateBuiltCells()
 {
-    if (m_ids.isEmpty() || !m_factory || m_rowHeight <= 0) {
+    const ColumnGeometry geometry = columnGeometry();
+    const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
+    if (m_ids.isEmpty() || !m_factory || m_rowTopsStale || rowTopsCount() != rows + 1) {
         const QList<std::int64_t> built = m_cells.keys();
         for (const std::int64_t id : built) {
             dropCell(id);
         }
         return;
     }
-    const ColumnGeometry geometry = columnGeometry();
-    const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
     const double viewTop = scrollPosition() - gridTop();
     const double viewHeight = std::max(1, viewport()->height());
-    const RowRange keep = rowsMeeting(viewTop - keepViewports * viewHeight,
-                                      viewTop + (1.0 + keepViewports) * viewHeight, m_rowHeight, m_spacing, rows);
+    const std::span<const int> tops(m_rowTops.constData(), static_cast<std::size_t>(m_rowTops.size()));
+    const RowRange keep =
+        rowsMeeting(viewTop - keepViewports * viewHeight, viewTop + (1.0 + keepViewports) * viewHeight, tops);
     const RowRange build = rowsMeeting(viewTop - buildAheadViewports * viewHeight,
-                                       viewTop + (1.0 + buildAheadViewports) * viewHeight, m_rowHeight, m_spacing,
-                                       rows);
+                                       viewTop + (1.0 + buildAheadViewports) * viewHeight, tops);
 
     QList<std::int64_t> far;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {

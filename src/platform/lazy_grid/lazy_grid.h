@@ -19,8 +19,8 @@ namespace hb::lazy_grid {
 // a cell is built through the factory when its row comes within half a viewport of the view, and
 // deleted once its row is more than a viewport away, so the number of live cells depends on the
 // viewport, never on the item count. Columns are adaptive: as many columns of exactly the item
-// width as fit, `spacing` apart, centred; rows are `spacing` apart and all as tall as one cell at
-// the item width.
+// width as fit, `spacing` apart, centred; rows are `spacing` apart, each as tall as the row height
+// function says for its items (the tallest of them, say), so rows of short cells stay close.
 //
 // Above the cells sits an optional header that scrolls with them, and over the top of the view an
 // optional inset (a top bar): the content starts below the inset and scrolls under it, so anything
@@ -33,14 +33,21 @@ class LazyGrid : public QAbstractScrollArea {
 public:
     // Builds the cell of the item at `index` of the current list. The grid owns what it returns.
     using CellFactory = std::function<QWidget *(int index)>;
-    // The height of every row for a given item width; without one, the grid asks a built cell.
+    // The height of the row holding the items [firstIndex, endIndex) of the current list at the
+    // item width. Asked for every row whenever the width, the columns or the items change, so it
+    // should measure cheaply.
+    using RowHeight = std::function<int(int firstIndex, int endIndex, int itemWidth)>;
+    // One height for every row; without either function, every row is as tall as a built cell.
     using RowHeightForWidth = std::function<int(int itemWidth)>;
 
     explicit LazyGrid(QWidget *parent = nullptr);
     ~LazyGrid() override;
 
     void setCellFactory(CellFactory factory);
+    void setRowHeight(RowHeight rowHeight);
     void setRowHeightForWidth(RowHeightForWidth rowHeight);
+    // Measures every row again, as after a change of the texts or fonts the row heights follow.
+    void invalidateRowHeights();
 
     // The items to show, in order, by id. Cells of ids still in the list are kept and move to their
     // new place; the others go at once. Ids are expected to be unique.
@@ -69,7 +76,8 @@ public:
 
     // What the layout currently is.
     [[nodiscard]] ColumnGeometry columnGeometry() const;
-    [[nodiscard]] int rowHeight() const { return m_rowHeight; }
+    // The height of a row as laid out; 0 for a row out of range or before anything could be measured.
+    [[nodiscard]] int rowHeight(int row) const;
     // Where the item's cell stands in content coordinates (0 is the top of the scrolled content);
     // an empty rectangle for an index out of range.
     [[nodiscard]] QRect cellRect(int index) const;
@@ -103,11 +111,15 @@ private:
     void updateBuiltCells();
     void placeCell(int index, QWidget *cell) const;
     void dropCell(std::int64_t id);
-    [[nodiscard]] int measureRowHeight();
+    [[nodiscard]] int measureUniformRowHeight();
+    // Where each row starts below the grid's top, measured again when stale or the columns changed;
+    // false while nothing can be measured yet.
+    bool ensureRowTops(int columns);
+    [[nodiscard]] int rowTopsCount() const { return static_cast<int>(m_rowTops.size()); }
     [[nodiscard]] int gridTop() const;
 
     CellFactory m_factory;
-    RowHeightForWidth m_rowHeightForWidth;
+    RowHeight m_rowHeight;
     QList<std::int64_t> m_ids;
     QHash<std::int64_t, int> m_indexOfId;
     QHash<std::int64_t, QWidget *> m_cells;
@@ -117,7 +129,11 @@ private:
     int m_itemWidth = 200;
     int m_spacing = 12;
     QMargins m_gridMargins;
-    int m_rowHeight = 0;
+    // Row r starts m_rowTops[r] below the grid's top; the last entry is where a row after the last
+    // would start (the rows' heights and gaps summed), so a band finds its rows by binary search.
+    QList<int> m_rowTops;
+    bool m_rowTopsStale = true;
+    int m_rowTopsColumns = 0;
     int m_contentHeight = 0;
     int m_highWater = 0;
 };

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <memory>
 
 #include "browser/cards/gradient_card_view.h"
@@ -136,6 +138,57 @@ TEST_F(CatalogScreensTest, ItemWidthLaysOutTheGrid)
     QTest::keyClick(&slider, Qt::Key_End);
     EXPECT_EQ(grid.itemWidth(), 600);
     EXPECT_EQ(grid.columnGeometry().columns, 2);
+}
+
+// A row is as tall as its tallest card: at item width 200 the cards of one row end the standard
+// spacing (12 points) above the cards of the next, at the top, the middle and the end of each
+// catalog, and no card is squeezed below its own height.
+TEST_F(CatalogScreensTest, RowsAreAsTallAsTheirTallestCard)
+{
+    settings::itemWidth.bind(*store).set(200.0);
+    const auto checkRows = [](hb::lazy_grid::LazyGrid &grid, const char *catalog) {
+        ASSERT_EQ(grid.itemWidth(), 200);
+        const int columns = grid.columnGeometry().columns;
+        ASSERT_GT(columns, 1) << catalog;
+        const int rows = (grid.itemCount() + columns - 1) / columns;
+        const int bottom = grid.verticalScrollBar()->maximum();
+        for (const int position : {0, bottom / 2, bottom}) {
+            grid.setScrollPosition(position);
+            QCoreApplication::processEvents();
+            int checked = 0;
+            for (int row = 0; row + 1 < rows; ++row) {
+                int rowBottom = 0;
+                int nextTop = std::numeric_limits<int>::max();
+                bool allBuilt = true;
+                for (int index = row * columns; index < std::min(grid.itemCount(), (row + 2) * columns); ++index) {
+                    QWidget *card = grid.cellAt(index);
+                    // Rows near the view have their cards built, on screen or not.
+                    if (card == nullptr) {
+                        allBuilt = false;
+                        break;
+                    }
+                    EXPECT_EQ(card->height(), card->heightForWidth(200))
+                        << catalog << ": card " << index << " keeps its own height";
+                    if (index < (row + 1) * columns) {
+                        rowBottom = std::max(rowBottom, card->geometry().bottom() + 1);
+                    } else {
+                        nextTop = std::min(nextTop, card->geometry().top());
+                    }
+                }
+                if (!allBuilt) {
+                    continue;
+                }
+                EXPECT_NEAR(nextTop - rowBottom, 12, 1) << catalog << ": rows " << row << " and " << row + 1;
+                ++checked;
+            }
+            EXPECT_GE(checked, 2) << catalog << " at scroll " << position;
+        }
+    };
+    auto web = show<GradientListScene>(QSize(1280, 1000));
+    checkRows(web->grid(), "webgradients");
+    web.reset();
+    auto ui = show<ShufflehueListScene>(QSize(1280, 1000));
+    checkRows(ui->grid(), "uiGradients");
 }
 
 // The preview covers the whole page, top bar included, until a click closes it; the page under it

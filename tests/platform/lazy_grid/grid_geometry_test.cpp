@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <span>
+#include <vector>
 
 #include "platform/lazy_grid/grid_geometry.h"
 
@@ -89,6 +91,44 @@ TEST(GridGeometry, RowsMeetingABand)
         }
         EXPECT_EQ(range.first, row.first) << row.name;
         EXPECT_EQ(range.last, row.last) << row.name;
+    }
+}
+
+// Rows of their own heights (100, 300, 50, 200), 10 apart: tops 0, 110, 420, 480, and 690 past the
+// last. The same bands over evenly tall rows give what the even form gives.
+TEST(GridGeometry, RowsOfTheirOwnHeightsMeetingABand)
+{
+    const std::vector<int> tops = {0, 110, 420, 480, 690};
+    const RowCase cases[] = {
+        {"the first row only", 0, 100, 4, 0, 1},
+        {"a band inside the tall row", 200, 300, 4, 1, 2},
+        {"a band in the gap below the tall row takes the row above", 412, 418, 4, 1, 2},
+        {"a band ending where a row starts leaves it out", 150, 420, 4, 1, 2},
+        {"a band over every row", -50, 2000, 4, 0, 4},
+        {"a band above the content", -500, -10, 4, 0, 0},
+        {"a band below the last row", 700, 900, 4, 0, 0},
+        {"an empty band", 300, 300, 4, 0, 0},
+    };
+    for (const RowCase &row : cases) {
+        const auto range = rowsMeeting(row.top, row.bottom, tops);
+        if (row.first == row.last) {
+            EXPECT_TRUE(range.isEmpty()) << row.name;
+            continue;
+        }
+        EXPECT_EQ(range.first, row.first) << row.name;
+        EXPECT_EQ(range.last, row.last) << row.name;
+    }
+    EXPECT_TRUE(rowsMeeting(0, 100, std::span<const int>()).isEmpty()) << "no rows";
+
+    std::vector<int> even;
+    for (int row = 0; row <= 50; ++row) {
+        even.push_back(110 * row);
+    }
+    for (const double top : {-300.0, 0.0, 150.0, 205.0, 5400.0}) {
+        const auto fromTops = rowsMeeting(top, top + 333, even);
+        const auto fromPitch = rowsMeeting(top, top + 333, 100, 10, 50);
+        EXPECT_EQ(fromTops.first, fromPitch.first) << "band at " << top;
+        EXPECT_EQ(fromTops.last, fromPitch.last) << "band at " << top;
     }
 }
 

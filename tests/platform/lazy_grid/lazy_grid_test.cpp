@@ -262,7 +262,7 @@ TEST(LazyGridRowHeight, MeasuredFromACell)
     grid.setItems(idsUpTo(10));
     grid.show();
     QCoreApplication::processEvents();
-    EXPECT_EQ(grid.rowHeight(), 123);
+    EXPECT_EQ(grid.rowHeight(0), 123);
     EXPECT_EQ(grid.cellRect(grid.columnGeometry().columns).top() - grid.cellRect(0).top(), 123 + 12);
 }
 
@@ -299,6 +299,63 @@ TEST(LazyGridRowHeight, ShorterCellsKeepTheirHeightCentredInTheRow)
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->geometry(), QRect(slot.left(), slot.top() + cases[index].top, 200, cases[index].height))
             << "cell asking for " << cases[index].asked;
+    }
+}
+
+// Each row is as tall as its row height function says for its items: here the tallest of its cells,
+// whose heights vary by item. Rows start one spacing below the row above, the content ends one
+// margin below the last row, and scrolling the whole list leaves no visible cell unbuilt; a new
+// column count measures the rows again.
+TEST_F(GridFixture, RowsTakeTheirOwnHeights)
+{
+    const auto heightOf = [](std::int64_t id) { return 60 + static_cast<int>((id * 37) % 5) * 45; };
+    grid.setCellFactory([this, heightOf](int index) {
+        auto *cell = new QLabel(QString::number(grid.items().at(index)));
+        cell->setObjectName(QStringLiteral("cell"));
+        cell->setFixedHeight(heightOf(grid.items().at(index)));
+        return cell;
+    });
+    grid.setRowHeight([this, heightOf](int first, int end, int) {
+        int tallest = 0;
+        for (int index = first; index < end; ++index) {
+            tallest = std::max(tallest, heightOf(grid.items().at(index)));
+        }
+        return tallest;
+    });
+    grid.setItemWidth(200);
+    grid.setItems(idsUpTo(382));
+    QCoreApplication::processEvents();
+
+    for (const int width : {1280, 700}) {
+        grid.resize(width, 800);
+        QCoreApplication::processEvents();
+        const int columns = grid.columnGeometry().columns;
+        const int rows = (382 + columns - 1) / columns;
+        int expectedTop = grid.cellRect(0).top();
+        std::set<int> heights;
+        for (int row = 0; row < rows; ++row) {
+            int tallest = 0;
+            for (int index = row * columns; index < std::min(382, (row + 1) * columns); ++index) {
+                tallest = std::max(tallest, heightOf(index));
+            }
+            heights.insert(tallest);
+            const QRect rect = grid.cellRect(row * columns);
+            ASSERT_EQ(rect.top(), expectedTop) << "row " << row << " of " << columns << " columns";
+            ASSERT_EQ(rect.height(), tallest) << "row " << row << " of " << columns << " columns";
+            ASSERT_EQ(grid.rowHeight(row), tallest);
+            expectedTop += tallest + 12;
+        }
+        ASSERT_GT(heights.size(), 1U) << "the rows should differ in height";
+        EXPECT_EQ(grid.contentHeight(), expectedTop - 12 + 16);
+
+        const int bottom = grid.verticalScrollBar()->maximum();
+        for (int position = 0; position <= bottom; position += 97) {
+            grid.setScrollPosition(position);
+            expectNoHoles("scrolling rows of their own heights");
+        }
+        grid.setScrollPosition(bottom);
+        expectNoHoles("at the bottom");
+        EXPECT_LT(liveCells(), 382 / 3);
     }
 }
 
