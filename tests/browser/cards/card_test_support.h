@@ -1,5 +1,6 @@
 #pragma once
 
+#include "photo_prompt_double.h"
 #include "browser/cards/gradient_card_view.h"
 #include "platform/analytics/analytics.h"
 #include "platform/application/application.h"
@@ -20,20 +21,7 @@
 
 namespace hb::browser::testing {
 
-// Answers the permission prompt as told, and counts the times it was asked.
-class PromptDouble final : public photos::AuthorizationPrompt {
-public:
-    explicit PromptDouble(bool allow) : allow_(allow) {}
-    bool askForAccess(const QString&) override
-    {
-        ++timesAsked;
-        return allow_;
-    }
-    std::atomic<int> timesAsked{0};
-
-private:
-    bool allow_;
-};
+using photos::testing::PromptDouble;
 
 // One "select_item" (or other) event as the analytics log has it.
 struct LoggedEvent {

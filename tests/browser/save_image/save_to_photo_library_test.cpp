@@ -1,4 +1,5 @@
 #include "browser/save_image/save_to_photo_library.h"
+#include "photo_prompt_double.h"
 
 #include "platform/png/png.h"
 #include "png_decoder/png_decoder.h"
@@ -20,19 +21,7 @@ namespace {
 
 using photos::AuthorizationStatus;
 
-class PromptDouble final : public photos::AuthorizationPrompt {
-public:
-    explicit PromptDouble(bool allow) : allow_(allow) {}
-    bool askForAccess(const QString&) override
-    {
-        ++timesAsked;
-        return allow_;
-    }
-    std::atomic<int> timesAsked{0};
-
-private:
-    bool allow_;
-};
+using photos::testing::PromptDouble;
 
 struct Report {
     std::optional<ReportedError> error;

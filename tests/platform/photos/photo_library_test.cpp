@@ -1,4 +1,5 @@
 #include "platform/photos/photo_library.h"
+#include "photo_prompt_double.h"
 
 #include "platform/photos/access_prompt_p.h"
 
@@ -26,22 +27,7 @@
 namespace hb::photos {
 namespace {
 
-// Answers the permission prompt as told and counts how often it was asked.
-class PromptDouble final : public AuthorizationPrompt {
-public:
-    explicit PromptDouble(bool allow) : allow_(allow) {}
-    bool askForAccess(const QString& assetFolder) override
-    {
-        ++timesAsked;
-        folderShown = assetFolder;
-        return allow_;
-    }
-    std::atomic<int> timesAsked{0};
-    QString folderShown;
-
-private:
-    bool allow_;
-};
+using photos::testing::PromptDouble;
 
 // Runs the main queue until the future is ready: the prompt is shown from there.
 template <typename T>
