@@ -11,7 +11,7 @@ endfunction()
 
 # huebloom_add_library(<name> SOURCES <files...> [PUBLIC <targets...>] [PRIVATE <targets...>] [AUTOMOC])
 # One module's library: target huebloom_<name> with the alias huebloom::<name>, headers included
-# from src/ ("platform/graphics/layer.h"), and our warnings.
+# from src/ ("drawing/graphics/layer.h"), and our warnings.
 function(huebloom_add_library name)
     cmake_parse_arguments(ARG "AUTOMOC" "" "SOURCES;PUBLIC;PRIVATE" ${ARGN})
     set(target huebloom_${name})

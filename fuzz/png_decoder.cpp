@@ -2,7 +2,7 @@
 // holds pixels that the encoder writes and the reader reads back to the same premultiplied values.
 
 #include "fuzz_support.h"
-#include "platform/png/png.h"
+#include "drawing/png/png.h"
 #include "png_decoder/png_decoder.h"
 
 #include <cstddef>

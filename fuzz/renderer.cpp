@@ -4,10 +4,10 @@
 // instruction-set path this processor has.
 
 #include "fuzz_support.h"
-#include "platform/graphics/blend_filter.h"
-#include "platform/graphics/layer.h"
-#include "platform/render/image.h"
-#include "platform/render/renderer.h"
+#include "drawing/graphics/blend_filter.h"
+#include "drawing/graphics/layer.h"
+#include "drawing/render/image.h"
+#include "drawing/render/renderer.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

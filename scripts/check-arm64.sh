@@ -81,7 +81,7 @@ cmake -S "$root/cmake/arm64-check" -B "$build/check" -G Ninja \
 cmake --build "$build/check" -j "$jobs"
 
 # The programs must really be ARM programs, so that a passing run means what it says.
-for program in "$build/check/tests/platform/render/render_tests" "$build/check/tests/platform/png/png_tests"; do
+for program in "$build/check/tests/drawing/render/render_tests" "$build/check/tests/drawing/png/png_tests"; do
     machine=$(LC_ALL=C readelf -h "$program" | sed -n 's/^ *Machine: *//p')
     if [[ $machine != "AArch64" ]]; then
         echo "check-arm64: $program is built for '$machine', not AArch64" >&2

@@ -1,18 +1,21 @@
 #!/usr/bin/env python3
 """Checks the include graph of src/ against the dependency rule of the README's layout section.
 
-    platform        knows no app: only other platform modules
-    catalogs        only platform/graphics; a catalog's views/ folder may also use platform/view
-    stored_settings platform only
-    controls        platform and stored_settings
-    browser         platform, catalogs, stored_settings, controls (screens know no other screen)
-    settings        platform, catalogs, stored_settings, controls
+    drawing         the layer model, renderer, PNG, shapes: only other drawing modules
+    platform        the desktop services: drawing
+    toolkit         the widgets and their helpers: drawing and platform
+    catalogs        only drawing/graphics; a catalog's views/ folder may also use toolkit/view
+    stored_settings drawing and platform
+    controls        drawing, platform, toolkit and stored_settings
+    browser         drawing, platform, toolkit, catalogs, stored_settings, controls (screens know no
+                    other screen)
+    settings        drawing, platform, toolkit, catalogs, stored_settings, controls
     app             anything: it wires routes to screens
 
 Every quoted or angled include that names a file under src/ (or one beside the including file) is
 an edge from the including module to the included one. A module is src/<folder> for stored_settings,
-controls and app, and src/<folder>/<module> for the folders that hold several (platform, catalogs,
-browser, settings). Besides the rule above, no two modules and no two top-level folders may depend
+controls and app, and src/<folder>/<module> for the folders that hold several (drawing, platform,
+toolkit, catalogs, browser, settings). Besides the rule above, no two modules and no two top-level folders may depend
 on each other in a cycle, even where each edge alone is allowed.
 
 Usage: check-include-graph.py [SOURCE_ROOT]   (default: the src/ beside this script's folder)
@@ -26,16 +29,22 @@ import sys
 from pathlib import Path
 
 # Folders made of several modules, one sub-folder each.
-GROUPED = {"platform", "catalogs", "browser", "settings"}
+GROUPED = {"drawing", "platform", "toolkit", "catalogs", "browser", "settings"}
+
+# The layers below the screens, lowest first; each may include the ones before it.
+LAYERS = ["drawing", "platform", "toolkit"]
+SCREENS = {*LAYERS, "catalogs", "stored_settings", "controls"}
 
 # What each top-level folder may include besides itself. None: anything.
 ALLOWED = {
-    "platform": set(),
-    "catalogs": {"platform/graphics"},
-    "stored_settings": {"platform"},
-    "controls": {"platform", "stored_settings"},
-    "browser": {"platform", "catalogs", "stored_settings", "controls"},
-    "settings": {"platform", "catalogs", "stored_settings", "controls"},
+    "drawing": set(),
+    "platform": {"drawing"},
+    "toolkit": {"drawing", "platform"},
+    "catalogs": {"drawing/graphics"},
+    "stored_settings": {"drawing", "platform"},
+    "controls": {*LAYERS, "stored_settings"},
+    "browser": SCREENS,
+    "settings": SCREENS,
     "app": None,
 }
 
@@ -63,7 +72,7 @@ def allowed(source: Path, target: Path) -> bool:
         return True
     # A catalog's own views put its entries on screen through the view layer.
     in_views_folder = len(source.parts) > 3 and source.parts[2] == "views"
-    return source_top == "catalogs" and in_views_folder and target_module == "platform/view"
+    return source_top == "catalogs" and in_views_folder and target_module == "toolkit/view"
 
 
 def resolve(root: Path, including: Path, name: str) -> Path | None:

@@ -10,10 +10,10 @@
 //
 //   png_bench [--benchmark_filter=...]     prints Google Benchmark's rows, then a summary table.
 #include "catalogs/webgradients/gradients.h"
-#include "platform/png/encoder_p.h"
-#include "platform/png/png.h"
-#include "platform/png/unpremultiply_p.h"
-#include "platform/render/renderer.h"
+#include "drawing/png/encoder_p.h"
+#include "drawing/png/png.h"
+#include "drawing/png/unpremultiply_p.h"
+#include "drawing/render/renderer.h"
 #include "qt_peer.h"
 
 #include <QBuffer>

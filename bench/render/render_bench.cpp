@@ -10,9 +10,9 @@
 // Writes the four scenes at 600 × 600 as PNG files to /tmp/render-scenes/ for a look.
 
 #include "catalogs/webgradients/gradients.h"
-#include "platform/png/png.h"
-#include "platform/render/detail/thread_pool.h"
-#include "platform/render/renderer.h"
+#include "drawing/png/png.h"
+#include "drawing/render/detail/thread_pool.h"
+#include "drawing/render/renderer.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>

@@ -13,7 +13,7 @@
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
 #include "platform/photos/photo_library.h"
-#include "platform/render/image_context.h"
+#include "drawing/render/image_context.h"
 #include "qt_peer.h"
 
 #include <QDir>

@@ -41,10 +41,10 @@
 #include "catalogs/uigradients/ui_gradient.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
-#include "platform/lazy_grid/lazy_grid.h"
+#include "toolkit/lazy_grid/lazy_grid.h"
 #include "platform/router/navigator.h"
-#include "platform/view/view.h"
-#include "platform/widgets/step_slider.h"
+#include "toolkit/view/view.h"
+#include "toolkit/widgets/step_slider.h"
 
 namespace {
 

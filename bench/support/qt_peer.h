@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/layer.h"
 
 #include <QPainter>
 #include <QRectF>

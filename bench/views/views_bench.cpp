@@ -18,7 +18,7 @@
 #include "browser/gradient_views/gradient_wrappers.h"
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
-#include "platform/render/renderer.h"
+#include "drawing/render/renderer.h"
 
 #include <benchmark/benchmark.h>
 

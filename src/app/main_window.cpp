@@ -5,8 +5,8 @@
 #include <QVBoxLayout>
 
 #include "app/root_view.h"
-#include "platform/theme/desktop_color_scheme.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/desktop_color_scheme.h"
+#include "toolkit/theme/palette.h"
 
 namespace hb::app {
 

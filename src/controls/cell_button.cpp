@@ -6,7 +6,7 @@
 
 #include "stored_settings/app_constants.h"
 #include "stored_settings/haptic_feedback.h"
-#include "platform/symbols/symbols.h"
+#include "toolkit/symbols/symbols.h"
 
 namespace hb::controls {
 

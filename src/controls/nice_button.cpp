@@ -7,8 +7,8 @@
 
 #include <cmath>
 
-#include "platform/shape/continuous_rounded_rect.h"
-#include "platform/theme/palette.h"
+#include "drawing/shape/continuous_rounded_rect.h"
+#include "toolkit/theme/palette.h"
 
 namespace hb::controls {
 

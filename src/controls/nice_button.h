@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 
 #include "controls/nice_button_style.h"
-#include "platform/symbols/symbols.h"
+#include "toolkit/symbols/symbols.h"
 
 namespace hb::controls {
 

@@ -6,7 +6,7 @@
 #include <QPainterPath>
 
 #include "settings/settings_list.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 
 namespace hb::settings {
 

@@ -17,7 +17,7 @@
 
 #include "settings/settings_header.h"
 #include "stored_settings/app_constants.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 
 namespace hb::settings {
 

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "stored_settings/app_constants.h"
-#include "platform/theme/palette.h"
-#include "platform/toggle/toggle.h"
+#include "toolkit/theme/palette.h"
+#include "toolkit/toggle/toggle.h"
 
 namespace hb::settings {
 

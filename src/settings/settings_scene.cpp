@@ -14,7 +14,7 @@
 #include "controls/back_button.h"
 #include "controls/cell_button.h"
 #include "platform/router/navigator.h"
-#include "platform/toggle/toggle.h"
+#include "toolkit/toggle/toggle.h"
 
 namespace hb::settings {
 

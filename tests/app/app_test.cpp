@@ -18,7 +18,7 @@
 #include "app_test_support.h"
 #include "platform/router/navigator.h"
 #include "platform/router/redirect.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "browser/menu/menu_view.h"
 #include "stored_settings/stored_settings.h"
 #include "platform/haptics/haptics.h"
-#include "platform/lazy_grid/lazy_grid.h"
+#include "toolkit/lazy_grid/lazy_grid.h"
 #include "platform/router/navigator.h"
-#include "platform/widgets/segmented_picker.h"
+#include "toolkit/widgets/segmented_picker.h"
 #include "qt_test_support.h"
 
 namespace {

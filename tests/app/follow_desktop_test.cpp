@@ -12,7 +12,7 @@
 #include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "fake_desktop_portal.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 #include "qt_test_support.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/i18n/translations.h"
 #include "platform/router/navigator.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 #include "app_string_table.h"
 #include "qt_test_support.h"
 

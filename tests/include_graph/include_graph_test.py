@@ -14,15 +14,16 @@ _spec.loader.exec_module(check_include_graph)
 
 # Files every tree starts with: a sound layout in which each allowed kind of edge occurs once.
 SOUND = {
-    "platform/graphics/layer.h": [],
-    "platform/render/render.h": ["platform/graphics/layer.h"],
-    "platform/render/detail/kernels.h": ["../render.h"],
-    "platform/view/view.h": ["platform/render/render.h", "QWidget"],
-    "catalogs/webgradients/gradients.h": ["platform/graphics/layer.h", "vector"],
+    "drawing/graphics/layer.h": [],
+    "drawing/render/render.h": ["drawing/graphics/layer.h"],
+    "drawing/render/detail/kernels.h": ["../render.h"],
+    "platform/defaults/store.h": ["drawing/graphics/layer.h"],
+    "toolkit/view/view.h": ["drawing/render/render.h", "platform/defaults/store.h", "QWidget"],
+    "catalogs/webgradients/gradients.h": ["drawing/graphics/layer.h", "vector"],
     "catalogs/uigradients/ui_gradient.h": ["catalogs/webgradients/gradients.h"],
-    "catalogs/uigradients/views/gradient_view.h": ["platform/view/view.h"],
-    "stored_settings/stored_settings.h": ["platform/render/render.h"],
-    "controls/back_button.h": ["stored_settings/stored_settings.h", "platform/view/view.h"],
+    "catalogs/uigradients/views/gradient_view.h": ["toolkit/view/view.h"],
+    "stored_settings/stored_settings.h": ["platform/defaults/store.h"],
+    "controls/back_button.h": ["stored_settings/stored_settings.h", "toolkit/view/view.h"],
     "browser/cards/card.h": ["controls/back_button.h", "catalogs/uigradients/ui_gradient.h"],
     "settings/pages/settings_page.h": ["controls/back_button.h"],
     "app/routes.h": ["browser/cards/card.h", "settings/pages/settings_page.h"],
@@ -36,24 +37,30 @@ CASES = [
     ("platform includes stored settings through a relative path",
      {"platform/defaults/store.cpp": ["../../stored_settings/stored_settings.h"]},
      ["platform/defaults may not include stored_settings/stored_settings.h", "folder cycle"]),
-    ("platform includes a catalog", {"platform/render/scene.cpp": ["catalogs/webgradients/gradients.h"]},
-     ["platform/render may not include catalogs/webgradients/gradients.h"]),
+    ("drawing includes a catalog", {"drawing/render/scene.cpp": ["catalogs/webgradients/gradients.h"]},
+     ["drawing/render may not include catalogs/webgradients/gradients.h"]),
+    ("drawing includes a desktop service", {"drawing/png/png.cpp": ["platform/defaults/store.h"]},
+     ["drawing/png may not include platform/defaults/store.h", "folder cycle"]),
+    ("a desktop service includes the toolkit", {"platform/photos/prompt.cpp": ["toolkit/view/view.h"]},
+     ["platform/photos may not include toolkit/view/view.h", "folder cycle"]),
+    ("stored settings include the toolkit", {"stored_settings/theme.h": ["toolkit/view/view.h"]},
+     ["stored_settings may not include toolkit/view/view.h"]),
     ("controls include app", {"controls/cell_button.cpp": ["app/routes.h"]},
      ["controls may not include app/routes.h", "folder cycle: app -> browser"]),
-    ("a catalog includes the renderer", {"catalogs/webgradients/gradients.cpp": ["platform/render/render.h"]},
-     ["catalogs/webgradients may not include platform/render/render.h"]),
+    ("a catalog includes the renderer", {"catalogs/webgradients/gradients.cpp": ["drawing/render/render.h"]},
+     ["catalogs/webgradients may not include drawing/render/render.h"]),
     ("a catalog outside views includes the view layer",
-     {"catalogs/uigradients/ui_gradient.cpp": ["platform/view/view.h"]},
-     ["catalogs/uigradients may not include platform/view/view.h"]),
+     {"catalogs/uigradients/ui_gradient.cpp": ["toolkit/view/view.h"]},
+     ["catalogs/uigradients may not include toolkit/view/view.h"]),
     ("a catalog includes stored settings", {"catalogs/webgradients/likes.h": ["stored_settings/stored_settings.h"]},
      ["catalogs/webgradients may not include stored_settings/stored_settings.h"]),
     ("one screen includes another", {"settings/pages/preview.h": ["browser/cards/card.h"]},
      ["settings/pages may not include browser/cards/card.h"]),
     ("stored settings include controls", {"stored_settings/keys.h": ["controls/back_button.h"]},
      ["stored_settings may not include controls/back_button.h", "folder cycle"]),
-    ("platform modules include each other", {"platform/graphics/paint.h": ["platform/view/view.h"]},
-     ["module cycle: platform/graphics -> platform/view"]),
-    ("a folder the rule does not name", {"widgets/thing.h": ["platform/view/view.h"]},
+    ("drawing modules include each other in a cycle", {"drawing/graphics/paint.h": ["drawing/render/render.h"]},
+     ["module cycle: drawing/graphics -> drawing/render"]),
+    ("a folder the rule does not name", {"widgets/thing.h": ["toolkit/view/view.h"]},
      ["folder src/widgets has no place in the dependency rule"]),
 ]
 
@@ -79,10 +86,10 @@ class IncludeGraphTest(unittest.TestCase):
     def test_commented_include_and_external_headers_are_ignored(self):
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder)
-            (root / "platform/png").mkdir(parents=True)
+            (root / "drawing/png").mkdir(parents=True)
             (root / "app").mkdir()
             (root / "app/main.cpp").write_text("")
-            (root / "platform/png/png.cpp").write_text(
+            (root / "drawing/png/png.cpp").write_text(
                 '// #include "app/main.cpp" was here once\n#include <png.h>\n#include "zlib.h"\n')
             self.assertEqual(check_include_graph.check(root), [])
 

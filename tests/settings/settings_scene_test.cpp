@@ -17,7 +17,7 @@
 #include "controls/back_button.h"
 #include "controls/cell_button.h"
 #include "platform/i18n/translations.h"
-#include "platform/toggle/toggle.h"
+#include "toolkit/toggle/toggle.h"
 #include "app_string_table.h"
 #include "settings_test_support.h"
 

@@ -10,7 +10,7 @@
 #include "platform/defaults/user_defaults.h"
 #include "platform/haptics/haptics.h"
 #include "platform/router/navigator.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 #include "qt_test_support.h"
 
 namespace hb::testing {

@@ -3,9 +3,9 @@
 #include "browser/save_image/save_to_photo_library.h"
 #include "browser/toasts/message.h"
 #include "platform/defaults/app_storage.h"
-#include "platform/graphics/layer.h"
-#include "platform/motion/animation.h"
-#include "platform/render/image.h"
+#include "drawing/graphics/layer.h"
+#include "toolkit/motion/animation.h"
+#include "drawing/render/image.h"
 #include "stored_settings/likes_list.h"
 #include "stored_settings/stored_settings.h"
 

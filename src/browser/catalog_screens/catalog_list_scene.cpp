@@ -13,11 +13,11 @@
 #include "browser/menu/navi_view.h"
 #include "stored_settings/app_constants.h"
 #include "stored_settings/stored_settings.h"
-#include "platform/lazy_grid/lazy_grid.h"
-#include "platform/motion/animation.h"
-#include "platform/motion/fading_bar.h"
-#include "platform/motion/opacity_animator.h"
-#include "platform/scroll_state/scroll_state_monitor.h"
+#include "toolkit/lazy_grid/lazy_grid.h"
+#include "toolkit/motion/animation.h"
+#include "toolkit/motion/fading_bar.h"
+#include "toolkit/motion/opacity_animator.h"
+#include "toolkit/scroll_state/scroll_state_monitor.h"
 
 namespace hb::browser {
 

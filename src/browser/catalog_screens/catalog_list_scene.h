@@ -10,7 +10,7 @@
 
 #include "stored_settings/likes_list.h"
 #include "platform/defaults/app_storage.h"
-#include "platform/scroll_state/timeline.h"
+#include "toolkit/scroll_state/timeline.h"
 
 namespace hb::analytics {
 class Analytics;

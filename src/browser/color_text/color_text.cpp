@@ -1,6 +1,6 @@
 #include "browser/color_text/color_text.h"
 
-#include "platform/hex_color/hex_color.h"
+#include "drawing/hex_color/hex_color.h"
 
 #include <span>
 #include <string_view>

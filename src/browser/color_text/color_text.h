@@ -2,8 +2,8 @@
 
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/color.h"
+#include "drawing/graphics/layer.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/graphics/geometry.h"
-#include "platform/graphics/layer.h"
-#include "platform/view/view.h"
+#include "drawing/graphics/geometry.h"
+#include "drawing/graphics/layer.h"
+#include "toolkit/view/view.h"
 
 #include <memory>
 

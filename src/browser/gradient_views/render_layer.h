@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogs/uigradients/ui_gradient.h"
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/layer.h"
 
 #include <memory>
 

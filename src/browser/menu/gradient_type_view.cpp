@@ -9,7 +9,7 @@
 
 #include "stored_settings/stored_settings.h"
 #include "platform/router/navigator.h"
-#include "platform/widgets/segmented_picker.h"
+#include "toolkit/widgets/segmented_picker.h"
 
 namespace hb::browser {
 

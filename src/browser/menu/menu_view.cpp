@@ -11,10 +11,10 @@
 #include "browser/menu/gradient_type_view.h"
 #include "stored_settings/app_constants.h"
 #include "stored_settings/stored_settings.h"
-#include "platform/lazy_grid/column_layout.h"
-#include "platform/toggle/toggle.h"
-#include "platform/widgets/panel.h"
-#include "platform/widgets/step_slider.h"
+#include "toolkit/lazy_grid/column_layout.h"
+#include "toolkit/toggle/toggle.h"
+#include "toolkit/widgets/panel.h"
+#include "toolkit/widgets/step_slider.h"
 
 namespace hb::browser {
 

@@ -10,7 +10,7 @@
 #include "controls/nice_button.h"
 #include "stored_settings/haptic_feedback.h"
 #include "platform/router/navigator.h"
-#include "platform/symbols/symbols.h"
+#include "toolkit/symbols/symbols.h"
 
 namespace hb::browser {
 

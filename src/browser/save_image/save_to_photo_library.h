@@ -3,7 +3,7 @@
 #include "browser/save_image/save_image_error.h"
 #include "platform/application/application.h"
 #include "platform/photos/photo_library.h"
-#include "platform/render/image.h"
+#include "drawing/render/image.h"
 
 #include <functional>
 #include <optional>

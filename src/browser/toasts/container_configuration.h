@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/overlay/overlay_settings.h"
+#include "toolkit/overlay/overlay_settings.h"
 
 #include <QMargins>
 

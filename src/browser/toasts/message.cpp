@@ -1,6 +1,6 @@
 #include "browser/toasts/message.h"
 
-#include "platform/shape/continuous_rounded_rect.h"
+#include "drawing/shape/continuous_rounded_rect.h"
 #include "stored_settings/app_constants.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/overlay/overlay_container.h"
-#include "platform/theme/palette.h"
+#include "toolkit/overlay/overlay_container.h"
+#include "toolkit/theme/palette.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/graphics/color.h"
+#include "drawing/graphics/color.h"
 
 namespace hb {
 

@@ -2,7 +2,7 @@
 
 // Internal to the uiGradients module; not part of its public interface.
 
-#include "platform/graphics/color.h"
+#include "drawing/graphics/color.h"
 
 namespace hb::uigradients {
 

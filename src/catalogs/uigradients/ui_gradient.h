@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics/color.h"
+#include "drawing/graphics/color.h"
 
 namespace hb {
 

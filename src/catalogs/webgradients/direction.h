@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/graphics/geometry.h"
+#include "drawing/graphics/geometry.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "catalogs/webgradients/direction.h"
-#include "platform/graphics/blend_filter.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/blend_filter.h"
+#include "drawing/graphics/color.h"
+#include "drawing/graphics/geometry.h"
+#include "drawing/graphics/layer.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,7 @@ std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction
                                                              std::optional<graphics::BlendFilter> filter);
 
 // A radial gradient centred at `start`; `end` sets its radii (the radial rule is stated in
-// platform/render/renderer.h).
+// drawing/render/renderer.h).
 std::shared_ptr<graphics::GradientLayer> radialGradientLayer(std::span<const std::uint32_t> colors,
                                                              std::span<const double> locations,
                                                              graphics::Point start, graphics::Point end);

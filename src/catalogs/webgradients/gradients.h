@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogs/webgradients/gradients_cases.h"
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/layer.h"
 
 #include <array>
 #include <cstddef>

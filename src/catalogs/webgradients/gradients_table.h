@@ -5,7 +5,7 @@
 
 #include "catalogs/webgradients/direction.h"
 #include "catalogs/webgradients/gradients_cases.h"
-#include "platform/graphics/color.h"
+#include "drawing/graphics/color.h"
 
 #include <array>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "platform/photos/asset_writer_p.h"
 
-#include "platform/png/png.h"
+#include "drawing/png/png.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

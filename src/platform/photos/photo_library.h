@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/render/image.h"
+#include "drawing/render/image.h"
 
 #include <QString>
 

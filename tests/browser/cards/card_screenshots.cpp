@@ -9,9 +9,9 @@
 #include "platform/application/application.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/i18n/translations.h"
-#include "platform/overlay/overlay_manager.h"
+#include "toolkit/overlay/overlay_manager.h"
 #include "platform/photos/photo_library.h"
-#include "platform/theme/palette.h"
+#include "toolkit/theme/palette.h"
 #include "stored_settings/stored_settings.h"
 
 #include <QApplication>

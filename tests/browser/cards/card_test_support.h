@@ -6,7 +6,7 @@
 #include "platform/application/application.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/haptics/haptics.h"
-#include "platform/overlay/overlay_manager.h"
+#include "toolkit/overlay/overlay_manager.h"
 #include "platform/photos/photo_library.h"
 #include "qt_test_support.h"
 

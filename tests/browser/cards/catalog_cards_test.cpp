@@ -5,8 +5,8 @@
 #include "browser/color_text/color_text.h"
 #include "card_test_support.h"
 #include "catalogs/translations/chinese_names.h"
-#include "platform/render/renderer.h"
-#include "platform/screen/main_screen.h"
+#include "drawing/render/renderer.h"
+#include "toolkit/screen/main_screen.h"
 #include "png_decoder/png_decoder.h"
 #include "stored_settings/app_constants.h"
 

@@ -3,9 +3,9 @@
 #include "browser/toasts/message.h"
 #include "app_string_table.h"
 #include "card_test_support.h"
-#include "platform/png/png.h"
-#include "platform/render/renderer.h"
-#include "platform/screen/main_screen.h"
+#include "drawing/png/png.h"
+#include "drawing/render/renderer.h"
+#include "toolkit/screen/main_screen.h"
 #include "png_decoder/png_decoder.h"
 
 #include <QDir>

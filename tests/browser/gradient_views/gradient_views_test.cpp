@@ -3,7 +3,7 @@
 #include "browser/gradient_views/identifiable.h"
 #include "browser/gradient_views/render_layer.h"
 #include "catalogs/uigradients/shufflehue.h"
-#include "platform/render/renderer.h"
+#include "drawing/render/renderer.h"
 
 #include "qt_test_support.h"
 #include "render_reference/reference.h"

@@ -1,7 +1,7 @@
 #include "browser/save_image/save_to_photo_library.h"
 #include "photo_prompt_double.h"
 
-#include "platform/png/png.h"
+#include "drawing/png/png.h"
 #include "png_decoder/png_decoder.h"
 #include "qt_test_support.h"
 

@@ -1,7 +1,7 @@
 #include "browser/toasts/container_configuration.h"
 #include "browser/toasts/message.h"
 
-#include "platform/overlay/overlay_manager.h"
+#include "toolkit/overlay/overlay_manager.h"
 #include "qt_test_support.h"
 
 #include <QApplication>

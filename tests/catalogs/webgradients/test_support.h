@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/color.h"
+#include "drawing/graphics/geometry.h"
+#include "drawing/graphics/layer.h"
 
 #include <cstdint>
 #include <functional>

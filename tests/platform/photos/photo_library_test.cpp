@@ -3,7 +3,7 @@
 
 #include "platform/photos/access_prompt_p.h"
 
-#include "platform/png/png.h"
+#include "drawing/png/png.h"
 #include "png_decoder/png_decoder.h"
 #include "qt_test_support.h"
 

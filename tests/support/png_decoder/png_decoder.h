@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/png/result.h"
+#include "drawing/png/result.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 // A plain double-precision evaluation of the drawing rules, one pixel at a time, written without
 // looking at the renderer's shortcuts: no fast paths, no vectors, a straightforward stop search.
 
-#include "platform/graphics/layer.h"
+#include "drawing/graphics/layer.h"
 
 #include <array>
 #include <vector>

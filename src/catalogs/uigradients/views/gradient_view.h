@@ -1,10 +1,10 @@
 #pragma once
 
 #include "catalogs/uigradients/ui_gradient.h"
-#include "platform/graphics/color.h"
-#include "platform/graphics/geometry.h"
-#include "platform/graphics/layer.h"
-#include "platform/view/view.h"
+#include "drawing/graphics/color.h"
+#include "drawing/graphics/geometry.h"
+#include "drawing/graphics/layer.h"
+#include "toolkit/view/view.h"
 
 #include <functional>
 #include <memory>

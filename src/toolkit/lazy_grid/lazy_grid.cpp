@@ -1,0 +1,422 @@
+#include "toolkit/lazy_grid/lazy_grid.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cmath>
+#include <span>
+#include <utility>
+
+namespace hb::lazy_grid {
+
+Q_LOGGING_CATEGORY(lazyGridLog, "huebloom.lazy_grid")
+
+namespace {
+
+// Cells are built half a viewport ahead of the view so that a row is ready before it shows, and
+// kept until a viewport away so that scrolling back and forth a little does not rebuild them.
+constexpr double buildAheadViewports = 0.5;
+constexpr double keepViewports = 1.0;
+// One arrow key press or one wheel line.
+constexpr int singleStepPoints = 20;
+
+// What a widget asks for at `width`; a widget with no size hint of its own gives its minimum.
+int heightAtWidth(const QWidget *widget, int width)
+{
+    const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    return std::max({0, height, widget->minimumHeight()});
+}
+
+int preferredHeight(const QWidget *widget, int width)
+{
+    return widget == nullptr || widget->isHidden() ? 0 : heightAtWidth(widget, width);
+}
+
+}  // namespace
+
+LazyGrid::LazyGrid(QWidget *parent) : QAbstractScrollArea(parent), m_content(new QWidget(viewport()))
+{
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Window);
+    verticalScrollBar()->setSingleStep(singleStepPoints);
+    m_content->setObjectName(QStringLiteral("lazyGridContent"));
+}
+
+LazyGrid::~LazyGrid() = default;
+
+void LazyGrid::setCellFactory(CellFactory factory)
+{
+    m_factory = std::move(factory);
+    rebuildCells();
+}
+
+void LazyGrid::setRowHeight(RowHeight rowHeight)
+{
+    m_rowHeight = std::move(rowHeight);
+    invalidateRowHeights();
+}
+
+void LazyGrid::setRowHeightForWidth(RowHeightForWidth rowHeight)
+{
+    if (!rowHeight) {
+        setRowHeight({});
+        return;
+    }
+    setRowHeight([rowHeight = std::move(rowHeight)](int, int, int itemWidth) { return rowHeight(itemWidth); });
+}
+
+void LazyGrid::invalidateRowHeights()
+{
+    m_rowTopsStale = true;
+    relayout();
+}
+
+void LazyGrid::setItems(QList<std::int64_t> ids)
+{
+    m_ids = std::move(ids);
+    m_indexOfId.clear();
+    m_indexOfId.reserve(m_ids.size());
+    for (int index = 0; index < m_ids.size(); ++index) {
+        if (m_indexOfId.contains(m_ids[index])) {
+            qCWarning(lazyGridLog) << "item id" << m_ids[index] << "is listed twice; its first place wins";
+            continue;
+        }
+        m_indexOfId.insert(m_ids[index], index);
+    }
+    m_rowTopsStale = true;
+    const QList<std::int64_t> built = m_cells.keys();
+    for (const std::int64_t id : built) {
+        if (!m_indexOfId.contains(id)) {
+            dropCell(id);
+        }
+    }
+    relayout();
+}
+
+void LazyGrid::rebuildCells()
+{
+    const QList<std::int64_t> built = m_cells.keys();
+    for (const std::int64_t id : built) {
+        dropCell(id);
+    }
+    m_rowTopsStale = true;
+    relayout();
+}
+
+void LazyGrid::setItemWidth(int width)
+{
+    width = std::max(1, width);
+    if (width == m_itemWidth) {
+        return;
+    }
+    m_itemWidth = width;
+    m_rowTopsStale = true;
+    relayout();
+}
+
+void LazyGrid::setSpacing(int spacing)
+{
+    m_spacing = std::max(0, spacing);
+    m_rowTopsStale = true;
+    relayout();
+}
+
+void LazyGrid::setGridMargins(const QMargins &margins)
+{
+    m_gridMargins = margins;
+    relayout();
+}
+
+void LazyGrid::setHeader(QWidget *header)
+{
+    if (header == m_header) {
+        return;
+    }
+    delete m_header;
+    m_header = header;
+    if (header != nullptr) {
+        header->setParent(m_content);
+        header->installEventFilter(this);
+        header->show();
+    }
+    relayout();
+}
+
+void LazyGrid::setTopInset(QWidget *inset)
+{
+    if (inset == m_topInset) {
+        return;
+    }
+    delete m_topInset;
+    m_topInset = inset;
+    if (inset != nullptr) {
+        inset->setParent(viewport());
+        inset->installEventFilter(this);
+        inset->show();
+        inset->raise();
+    }
+    relayout();
+}
+
+ColumnGeometry LazyGrid::columnGeometry() const
+{
+    const int available = viewport()->width() - m_gridMargins.left() - m_gridMargins.right();
+    return adaptiveColumns(available, m_itemWidth, m_spacing);
+}
+
+QRect LazyGrid::cellRect(int index) const
+{
+    if (index < 0 || index >= m_ids.size()) {
+        return {};
+    }
+    const ColumnGeometry geometry = columnGeometry();
+    const int row = index / geometry.columns;
+    const int column = index % geometry.columns;
+    const int x = m_gridMargins.left() + static_cast<int>(std::lround(geometry.columnX(column)));
+    const int y = gridTop() + (row + 1 < rowTopsCount() ? m_rowTops[row] : 0);
+    return {x, y, m_itemWidth, rowHeight(row)};
+}
+
+int LazyGrid::rowHeight(int row) const
+{
+    if (row < 0 || row + 1 >= rowTopsCount()) {
+        return 0;
+    }
+    return m_rowTops[row + 1] - m_rowTops[row] - m_spacing;
+}
+
+QWidget *LazyGrid::cellAt(int index) const
+{
+    if (index < 0 || index >= m_ids.size()) {
+        return nullptr;
+    }
+    return m_cells.value(m_ids[index], nullptr);
+}
+
+int LazyGrid::scrollPosition() const { return verticalScrollBar()->value(); }
+
+void LazyGrid::setScrollPosition(int position) { verticalScrollBar()->setValue(position); }
+
+void LazyGrid::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void LazyGrid::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+}
+
+void LazyGrid::scrollContentsBy(int /*dx*/, int dy)
+{
+    // Scrolling the viewport moves the pixels already drawn and repaints only the strip that comes
+    // into view (and the inset), where moving the content widget alone would repaint the whole
+    // view: the inset overlaps the content, which rules out Qt's accelerated move.
+    viewport()->scroll(0, dy);
+    if (m_topInset != nullptr) {
+        m_topInset->move(0, 0);
+    }
+    m_content->move(0, -scrollPosition());
+    updateBuiltCells();
+    emit cellFramesChanged();
+}
+
+void LazyGrid::keyPressEvent(QKeyEvent *event)
+{
+    // The base class pages and steps; Home and End it leaves to the widget.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) {
+        if (event->key() == Qt::Key_Home) {
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMinimum);
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_End) {
+            verticalScrollBar()->triggerAction(QAbstractSlider::SliderToMaximum);
+            event->accept();
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+bool LazyGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // The header and the inset ask for a new size through their layouts (a language change, a
+    // font change, a control that grew); the grid below them then moves.
+    if ((watched == m_header || watched == m_topInset) &&
+        (event->type() == QEvent::LayoutRequest || event->type() == QEvent::ShowToParent ||
+         event->type() == QEvent::HideToParent)) {
+        relayout();
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+int LazyGrid::gridTop() const
+{
+    const int width = viewport()->width();
+    return preferredHeight(m_topInset, width) + preferredHeight(m_header, width) + m_gridMargins.top();
+}
+
+int LazyGrid::measureUniformRowHeight()
+{
+    // 0 when nothing can be measured yet; the next layout tries again.
+    if (m_ids.isEmpty() || !m_factory) {
+        return 0;
+    }
+    QWidget *sample = nullptr;
+    if (const auto first = m_cells.constBegin(); first != m_cells.constEnd()) {
+        sample = first.value();
+    }
+    if (sample == nullptr && m_factory) {
+        // No cell yet: build the first one to measure it; it stays if its row is in view.
+        sample = m_factory(0);
+        if (sample != nullptr) {
+            sample->setParent(m_content);
+            m_cells.insert(m_ids.first(), sample);
+        }
+    }
+    if (sample == nullptr) {
+        return 0;
+    }
+    return std::max(1, heightAtWidth(sample, m_itemWidth));
+}
+
+bool LazyGrid::ensureRowTops(int columns)
+{
+    const int rows = rowCount(static_cast<int>(m_ids.size()), columns);
+    if (!m_rowTopsStale && m_rowTopsColumns == columns && rowTopsCount() == rows + 1) {
+        return true;
+    }
+    m_rowTops.clear();
+    int uniform = 0;
+    if (!m_rowHeight && rows > 0) {
+        uniform = measureUniformRowHeight();
+        if (uniform <= 0) {
+            return false;
+        }
+    }
+    m_rowTops.reserve(rows + 1);
+    m_rowTops.append(0);
+    const int count = static_cast<int>(m_ids.size());
+    for (int row = 0; row < rows; ++row) {
+        const int first = row * columns;
+        const int height =
+            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), m_itemWidth)) : uniform;
+        m_rowTops.append(m_rowTops.last() + height + m_spacing);
+    }
+    m_rowTopsStale = false;
+    m_rowTopsColumns = columns;
+    return true;
+}
+
+void LazyGrid::relayout()
+{
+    const int width = viewport()->width();
+    const int viewportHeight = viewport()->height();
+    const int insetHeight = preferredHeight(m_topInset, width);
+    if (m_topInset != nullptr) {
+        m_topInset->setGeometry(0, 0, width, insetHeight);
+        m_topInset->raise();
+    }
+    if (m_header != nullptr) {
+        m_header->setGeometry(0, insetHeight, width, preferredHeight(m_header, width));
+    }
+    const ColumnGeometry geometry = columnGeometry();
+    const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
+    const int rowsHeight = rows > 0 && ensureRowTops(geometry.columns) ? m_rowTops.last() - m_spacing : 0;
+    m_contentHeight = gridTop() + rowsHeight + m_gridMargins.bottom();
+
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(std::max(1, viewportHeight - insetHeight));
+    // Setting the range may move the position, which lands in scrollContentsBy.
+    bar->setRange(0, std::max(0, m_contentHeight - viewportHeight));
+    m_content->setGeometry(0, -bar->value(), width, std::max(m_contentHeight, viewportHeight));
+
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        placeCell(m_indexOfId.value(it.key()), it.value());
+    }
+    updateBuiltCells();
+    emit cellFramesChanged();
+}
+
+void LazyGrid::placeCell(int index, QWidget *cell) const
+{
+    // A row is as tall as its tallest cell, so a shorter cell would stretch and spread its contents
+    // apart; it keeps its own height instead, centred in its row as a grid row centres its cells. A
+    // cell that asks for no height fills the row.
+    const QRect slot = cellRect(index);
+    const int asked = heightAtWidth(cell, slot.width());
+    const int height = asked > 0 ? std::min(asked, slot.height()) : slot.height();
+    cell->setGeometry(slot.x(), slot.y() + (slot.height() - height) / 2, slot.width(), height);
+}
+
+void LazyGrid::updateBuiltCells()
+{
+    const ColumnGeometry geometry = columnGeometry();
+    const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
+    if (m_ids.isEmpty() || !m_factory || m_rowTopsStale || rowTopsCount() != rows + 1) {
+        const QList<std::int64_t> built = m_cells.keys();
+        for (const std::int64_t id : built) {
+            dropCell(id);
+        }
+        return;
+    }
+    const double viewTop = scrollPosition() - gridTop();
+    const double viewHeight = std::max(1, viewport()->height());
+    const std::span<const int> tops(m_rowTops.constData(), static_cast<std::size_t>(m_rowTops.size()));
+    const RowRange keep =
+        rowsMeeting(viewTop - keepViewports * viewHeight, viewTop + (1.0 + keepViewports) * viewHeight, tops);
+    const RowRange build = rowsMeeting(viewTop - buildAheadViewports * viewHeight,
+                                       viewTop + (1.0 + buildAheadViewports) * viewHeight, tops);
+
+    QList<std::int64_t> far;
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        if (!keep.contains(m_indexOfId.value(it.key()) / geometry.columns)) {
+            far.append(it.key());
+        }
+    }
+    for (const std::int64_t id : far) {
+        dropCell(id);
+    }
+
+    const int firstIndex = build.first * geometry.columns;
+    const int lastIndex = std::min(static_cast<int>(m_ids.size()), build.last * geometry.columns);
+    for (int index = firstIndex; index < lastIndex; ++index) {
+        const std::int64_t id = m_ids[index];
+        if (m_cells.contains(id)) {
+            continue;
+        }
+        QWidget *cell = m_factory(index);
+        if (cell == nullptr) {
+            continue;
+        }
+        cell->setParent(m_content);
+        placeCell(index, cell);
+        cell->show();
+        m_cells.insert(id, cell);
+    }
+    m_highWater = std::max(m_highWater, builtCellCount());
+}
+
+void LazyGrid::dropCell(std::int64_t id)
+{
+    QWidget *cell = m_cells.take(id);
+    if (cell == nullptr) {
+        return;
+    }
+    // The cell may be the one whose own event handler led here (an unlike that filters it out), so
+    // it goes once control is back in the event loop.
+    cell->hide();
+    cell->deleteLater();
+}
+
+}  // namespace hb::lazy_grid

@@ -1,0 +1,248 @@
+#include "toolkit/overlay/overlay_container.h"
+
+#include "toolkit/overlay/stack_layout.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
+
+#include <algorithm>
+#include <cassert>
+
+namespace hb::overlay {
+namespace {
+
+// The platform's default animation: a short ease in and out.
+constexpr int animationMilliseconds = 350;
+
+OverlayQueue::Settings queueSettings(const ContainerConfiguration& configuration)
+{
+    return {configuration.queueType(), configuration.maximumNumberOfViewsInMultipleMode(),
+            configuration.delayForShowingNext(), configuration.autoDismiss()};
+}
+
+QPropertyAnimation* propertyAnimation(QObject* target, const QByteArray& property, const QVariant& from,
+                                      const QVariant& to)
+{
+    auto* step = new QPropertyAnimation(target, property);
+    step->setDuration(animationMilliseconds);
+    step->setEasingCurve(QEasingCurve::InOutQuad);
+    step->setStartValue(from);
+    step->setEndValue(to);
+    return step;
+}
+
+QGraphicsOpacityEffect* opacityEffect(QWidget& view)
+{
+    if (auto* existing = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect())) {
+        return existing;
+    }
+    auto* effect = new QGraphicsOpacityEffect(&view);
+    view.setGraphicsEffect(effect);
+    return effect;
+}
+
+}  // namespace
+
+OverlayContainer::OverlayContainer(QWidget* host, QString name,
+                                   std::shared_ptr<const ContainerConfiguration> configuration, Scheduler& scheduler)
+    : QObject(host), host_(host), name_(std::move(name)), configuration_(std::move(configuration)),
+      queue_(queueSettings(*configuration_), scheduler,
+             {[this](OverlayQueue::Id id) { onShown(id); }, [this](OverlayQueue::Id id) { onDismissed(id); }})
+{
+    assert(host_ != nullptr && "a container is attached to a view");
+    host_->installEventFilter(this);
+}
+
+OverlayContainer::~OverlayContainer() = default;
+
+void OverlayContainer::show(std::unique_ptr<OverlayView> view, Animation animation)
+{
+    assert(view && "showing no view");
+    const OverlayQueue::Id id = nextId_++;
+    Entry& entry = entries_[id];
+    entry.settings = view->overlaySettings();
+    entry.animation = entry.settings.animation.value_or(animation);
+    entry.waiting = std::move(view);
+    queue_.request(id, entry.settings.autoDismiss);
+}
+
+std::vector<OverlayView*> OverlayContainer::viewsOnScreen() const
+{
+    std::vector<OverlayView*> views;
+    for (const OverlayQueue::Id id : queue_.onScreen()) {
+        views.push_back(entries_.at(id).view.data());
+    }
+    return views;
+}
+
+std::size_t OverlayContainer::waitingCount() const { return queue_.waiting().size(); }
+
+QRect OverlayContainer::targetGeometry(const OverlayView* view) const
+{
+    for (const auto& [id, entry] : entries_) {
+        if (entry.view == view) {
+            return entry.target;
+        }
+    }
+    return {};
+}
+
+void OverlayContainer::dismiss(OverlayView* view)
+{
+    for (const auto& [id, entry] : entries_) {
+        if (entry.view == view) {
+            queue_.dismiss(id);
+            return;
+        }
+    }
+}
+
+Transition OverlayContainer::transitionOf(const Entry& entry) const
+{
+    return entry.settings.transition.value_or(configuration_->transition());
+}
+
+// A view is as wide as it asks to be, up to its maximum, and never wider than the space the
+// insets leave: a narrow host shrinks it.
+QSize OverlayContainer::fittedSize(const OverlayView& view) const
+{
+    const QMargins insets = configuration_->insets();
+    const int available = std::max(0, host_->width() - insets.left() - insets.right());
+    const QSize hint = view.sizeHint();
+    int width = view.maximumWidth() < QWIDGETSIZE_MAX ? view.maximumWidth() : hint.width();
+    width = std::clamp(width, view.minimumWidth(), std::max(view.minimumWidth(), available));
+    width = std::min(width, available);
+    const int height = view.hasHeightForWidth() ? view.heightForWidth(width) : hint.height();
+    return {width, std::max(height, view.minimumHeight())};
+}
+
+QRect OverlayContainer::outsideFrame(const QRect& target, const Transition& transition) const
+{
+    QRect frame = target;
+    if (transition.moveFromBottom) {
+        frame.moveTop(host_->height());
+    }
+    return frame;
+}
+
+void OverlayContainer::onShown(OverlayQueue::Id id)
+{
+    Entry& entry = entries_.at(id);
+    entry.view = entry.waiting.get();
+    OverlayView* view = entry.waiting.release();
+    view->setParent(host_);
+    view->installEventFilter(this);
+    layoutViews(id);
+    view->show();
+    view->raise();
+}
+
+void OverlayContainer::onDismissed(OverlayQueue::Id id)
+{
+    const auto found = entries_.find(id);
+    if (found == entries_.end()) {
+        return;
+    }
+    Entry entry = std::move(found->second);
+    entries_.erase(found);
+    layoutViews(0);
+    OverlayView* view = entry.view.data();
+    if (view == nullptr) {
+        return;
+    }
+    view->removeEventFilter(this);
+    const Transition transition = transitionOf(entry);
+    if (entry.animation == Animation::none || transition == Transition::none()) {
+        view->deleteLater();
+        return;
+    }
+    // The view leaves the way it came, and is deleted when it is out of sight.
+    if (entry.motion) {
+        entry.motion->stop();
+    }
+    auto* group = new QParallelAnimationGroup(view);
+    group->addAnimation(propertyAnimation(view, "geometry", view->geometry(), outsideFrame(entry.target, transition)));
+    if (transition.fade) {
+        auto* effect = opacityEffect(*view);
+        group->addAnimation(propertyAnimation(effect, "opacity", effect->opacity(), 0.0));
+    }
+    connect(group, &QAbstractAnimation::finished, view, &QObject::deleteLater);
+    group->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
+{
+    std::vector<StackItem> items;
+    const std::vector<OverlayQueue::Id>& shown = queue_.onScreen();
+    for (const OverlayQueue::Id id : shown) {
+        const Entry& entry = entries_.at(id);
+        const Alignment alignment =
+            entry.settings.alignment.value_or(configuration_->alignment().value_or(Alignment::center));
+        items.push_back({entry.view ? fittedSize(*entry.view) : QSize(), alignment});
+    }
+    const std::vector<QRect> frames =
+        layoutStack(host_->size(), configuration_->displayType(),
+                    static_cast<int>(configuration_->spacing()), configuration_->insets(), items);
+    for (std::size_t index = 0; index < shown.size(); ++index) {
+        Entry& entry = entries_.at(shown[index]);
+        OverlayView* view = entry.view.data();
+        if (view == nullptr) {
+            continue;
+        }
+        const bool isAppearing = shown[index] == appearing;
+        const Transition transition = transitionOf(entry);
+        const QRect from = isAppearing ? outsideFrame(frames[index], transition) : view->geometry();
+        entry.target = frames[index];
+        if (entry.motion) {
+            entry.motion->stop();
+        }
+        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+        const bool fadingIn = (isAppearing && transition.fade) || (effect != nullptr && effect->opacity() < 1.0);
+        if (entry.animation == Animation::none || (from == entry.target && !fadingIn)) {
+            view->setGeometry(entry.target);
+            if (effect != nullptr) {
+                effect->setOpacity(1.0);
+            }
+            continue;
+        }
+        auto* group = new QParallelAnimationGroup(view);
+        group->addAnimation(propertyAnimation(view, "geometry", from, entry.target));
+        if (fadingIn) {
+            effect = opacityEffect(*view);
+            group->addAnimation(propertyAnimation(effect, "opacity", isAppearing ? 0.0 : effect->opacity(), 1.0));
+            effect->setOpacity(isAppearing ? 0.0 : effect->opacity());
+        }
+        view->setGeometry(from);
+        entry.motion = group;
+        group->start(QAbstractAnimation::DeleteWhenStopped);
+    }
+}
+
+bool OverlayContainer::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == host_ && event->type() == QEvent::Resize) {
+        layoutViews(0);
+        return false;
+    }
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* view = dynamic_cast<OverlayView*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (view != nullptr && mouse->button() == Qt::LeftButton && view->rect().contains(mouse->position().toPoint())) {
+            for (const auto& [id, entry] : entries_) {
+                if (entry.view == view) {
+                    if (entry.settings.dismissOnTap.value_or(configuration_->dismissOnTap())) {
+                        queue_.dismiss(id);
+                        return true;
+                    }
+                    break;
+                }
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace hb::overlay

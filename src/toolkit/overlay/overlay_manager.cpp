@@ -1,0 +1,72 @@
+#include "toolkit/overlay/overlay_manager.h"
+
+#include <QLoggingCategory>
+#include <QVariant>
+
+Q_LOGGING_CATEGORY(overlayLog, "huebloom.overlay")
+
+namespace hb::overlay {
+namespace {
+
+constexpr const char* environmentProperty = "hb.overlay.manager";
+
+}  // namespace
+
+OverlayManager::OverlayManager(Scheduler& scheduler, QObject* parent) : QObject(parent), scheduler_(scheduler) {}
+
+OverlayManager::~OverlayManager()
+{
+    for (const QPointer<QWidget>& root : roots_) {
+        if (root) {
+            root->setProperty(environmentProperty, QVariant());
+        }
+    }
+}
+
+OverlayManager& OverlayManager::shared()
+{
+    static auto* manager = new OverlayManager();
+    return *manager;
+}
+
+void OverlayManager::installIn(QWidget* root)
+{
+    root->setProperty(environmentProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    roots_.emplace_back(root);
+}
+
+OverlayManager& OverlayManager::fromEnvironment(const QWidget* view)
+{
+    for (const QWidget* current = view; current != nullptr; current = current->parentWidget()) {
+        if (auto* manager = qobject_cast<OverlayManager*>(current->property(environmentProperty).value<QObject*>())) {
+            return *manager;
+        }
+    }
+    return shared();
+}
+
+OverlayContainer* OverlayManager::attachContainer(QWidget* host, const QString& name,
+                                                  std::shared_ptr<const ContainerConfiguration> configuration)
+{
+    auto* container = new OverlayContainer(host, name, std::move(configuration), scheduler_);
+    containers_[name] = container;
+    return container;
+}
+
+OverlayContainer* OverlayManager::container(const QString& name) const
+{
+    const auto found = containers_.find(name);
+    return found == containers_.end() ? nullptr : found->second.data();
+}
+
+void OverlayManager::show(std::unique_ptr<OverlayView> view, const QString& containerName, Animation animation)
+{
+    OverlayContainer* target = container(containerName);
+    if (target == nullptr) {
+        qCWarning(overlayLog) << "no overlay container named" << containerName << "- the view is not shown";
+        return;
+    }
+    target->show(std::move(view), animation);
+}
+
+}  // namespace hb::overlay
