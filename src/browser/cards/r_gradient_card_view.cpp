@@ -3,7 +3,7 @@
 #include "browser/color_text/color_text.h"
 #include "browser/gradient_views/gradient_wrappers.h"
 #include "browser/gradient_views/render_layer.h"
-#include "catalogs/translations/chinese_names.h"
+#include "catalogs/chinese_names/chinese_names.h"
 
 namespace hb::browser {
 namespace {

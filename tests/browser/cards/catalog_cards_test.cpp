@@ -4,7 +4,7 @@
 
 #include "browser/color_text/color_text.h"
 #include "card_test_support.h"
-#include "catalogs/translations/chinese_names.h"
+#include "catalogs/chinese_names/chinese_names.h"
 #include "drawing/render/renderer.h"
 #include "toolkit/screen/main_screen.h"
 #include "png_decoder/png_decoder.h"

@@ -4,7 +4,7 @@
 // These are names a Chinese reader would give the colour or mood, not word-for-word renderings;
 // two of them keep a made-up Latin word inside the Chinese ("Itmeo", "Naga").
 
-#include "catalogs/translations/chinese_names.h"
+#include "catalogs/chinese_names/chinese_names.h"
 
 #include <cassert>
 #include <iterator>

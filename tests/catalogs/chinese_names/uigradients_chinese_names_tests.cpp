@@ -1,5 +1,5 @@
-#include "catalogs/translations/chinese_names.h"
-#include "catalogs/translations/name_pairs_p.h"
+#include "catalogs/chinese_names/chinese_names.h"
+#include "catalogs/chinese_names/name_pairs_p.h"
 #include "catalogs/uigradients/ui_gradient.h"
 #include "catalogs/webgradients/gradients.h"
 #include "text_figures.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/translations/chinese_names.h"
+#include "catalogs/chinese_names/chinese_names.h"
 
 #include <algorithm>
 #include <array>

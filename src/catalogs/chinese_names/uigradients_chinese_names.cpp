@@ -4,7 +4,7 @@
 // Brand names and made-up words a Chinese reader would leave alone stay in Latin letters; a few
 // names keep a Latin letter or a number inside the Chinese.
 
-#include "catalogs/translations/name_pairs_p.h"
+#include "catalogs/chinese_names/name_pairs_p.h"
 #include "catalogs/uigradients/ui_gradient.h"
 
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "catalogs/translations/chinese_names.h"
+#include "catalogs/chinese_names/chinese_names.h"
 #include "catalogs/webgradients/gradients.h"
 #include "text_figures.h"
 
