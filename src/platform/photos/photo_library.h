@@ -19,8 +19,9 @@
 // the main thread.
 namespace hb::photos {
 
-// The platform's numbering. A stored value this library does not know (above 4) is kept and
-// reported as it is: what it means is for the caller to decide.
+// The platform's numbering. This library keeps and reports only not determined, restricted, denied
+// and authorized: a folder on a desktop has no limited access, so a stored "limited" and any number
+// it does not know read as not determined, and the person is asked again.
 enum class AuthorizationStatus : int {
     notDetermined = 0,
     restricted = 1,
@@ -106,11 +107,12 @@ public:
     // application's name set, and a QCoreApplication).
     static PhotoLibrary& shared();
 
-    // The status as last stored; notDetermined when nothing (or nothing readable) is stored.
-    // Any thread.
+    // The status as last stored; notDetermined when nothing (or nothing this library keeps) is
+    // stored. Any thread.
     AuthorizationStatus authorizationStatus() const;
 
-    // Stores a new status, as the settings page does. Any thread.
+    // Stores a new status, as the settings page does; one this library does not keep (limited,
+    // or a number it does not know) is stored as notDetermined. Any thread.
     void setAuthorizationStatus(AuthorizationStatus status);
 
     // Returns at once. When the status is not determined, the prompt is shown on the main thread

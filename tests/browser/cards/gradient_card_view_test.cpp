@@ -387,8 +387,9 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         {"restricted", 1, true, Expect::settingsPage},
         {"denied", 2, true, Expect::settingsPage},
         {"authorized", 3, false, Expect::saved},
-        {"limited", 4, true, Expect::refused},
-        {"above 4 counts as authorized", 5, false, Expect::saved},
+        // The library keeps no "limited" and no number it does not know: each asks as not asked.
+        {"limited asks, allowed", 4, true, Expect::saved},
+        {"above 4 asks, declined", 5, false, Expect::refused},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -402,7 +403,8 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         QTest::mouseClick(card.saveButton(), Qt::LeftButton);
         world.settle();
 
-        EXPECT_EQ(world.prompt->timesAsked, row.status == 0 ? 1 : 0);
+        const bool asks = row.status == 0 || row.status >= 4;
+        EXPECT_EQ(world.prompt->timesAsked, asks ? 1 : 0);
         const std::vector<LoggedEvent> events = world.events();
         ASSERT_EQ(events.size(), 1U);
         EXPECT_EQ(events[0].parameters.value(QStringLiteral("item_name")), QStringLiteral("DownloadImage"));

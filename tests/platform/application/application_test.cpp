@@ -62,7 +62,7 @@ TEST_F(AppSettingsPageTest, ShowsTheStoredAccessAndStoresAChange)
         {"restricted", AuthorizationStatus::restricted, "", false},
         {"denied", AuthorizationStatus::denied, "none", true},
         {"authorized", AuthorizationStatus::authorized, "full", true},
-        {"limited", AuthorizationStatus::limited, "limited", true},
+        {"limited reads as not asked", AuthorizationStatus::limited, "", true},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

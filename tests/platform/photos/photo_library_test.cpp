@@ -141,30 +141,52 @@ TEST_F(PhotoLibraryTest, AskingPromptsOnlyWhileUndeterminedAndRemembersTheAnswer
     }
 }
 
-TEST_F(PhotoLibraryTest, StoredStatusesAreAnsweredWithoutAPrompt)
+TEST_F(PhotoLibraryTest, OnlyTheStatusesTheLibraryWritesAreReadBackAnythingElseAsksAgain)
 {
-    for (const int raw : {1, 2, 3, 4, 5, 9}) {
-        SCOPED_TRACE(raw);
+    struct Case {
+        const char* name;
+        const char* fileContent;
+        AuthorizationStatus reads;
+    };
+    const Case cases[] = {
+        {"restricted", "1\n", AuthorizationStatus::restricted},
+        {"denied", "2\n", AuthorizationStatus::denied},
+        {"authorized", "3\n", AuthorizationStatus::authorized},
+        // Regression: a stored "limited" locked every save out with no way back.
+        {"limited, from an older file", "4\n", AuthorizationStatus::notDetermined},
+        {"a number the library never writes", "5\n", AuthorizationStatus::notDetermined},
+        {"a much larger one", "99\n", AuthorizationStatus::notDetermined},
+        {"empty", "", AuthorizationStatus::notDetermined},
+        {"a word", "three", AuthorizationStatus::notDetermined},
+        {"negative", "-1", AuthorizationStatus::notDetermined},
+        {"not whole", "3.5", AuthorizationStatus::notDetermined},
+        {"not text", "\xff\xfe", AuthorizationStatus::notDetermined},
+    };
+    const QString path = root.filePath(QStringLiteral("state/authorization"));
+    QDir().mkpath(root.filePath(QStringLiteral("state")));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.fileContent);
+        file.close();
         auto prompt = std::make_shared<PromptDouble>(true);
         PhotoLibrary library(options(prompt));
-        library.setAuthorizationStatus(static_cast<AuthorizationStatus>(raw));
-        PhotoLibrary relaunched(options(prompt));
-        EXPECT_EQ(rawValue(relaunched.authorizationStatus()), raw);
-        EXPECT_EQ(rawValue(request(relaunched)), raw);
-        EXPECT_EQ(prompt->timesAsked, 0);
+        EXPECT_EQ(library.authorizationStatus(), row.reads);
+        const bool asks = row.reads == AuthorizationStatus::notDetermined;
+        EXPECT_EQ(request(library), asks ? AuthorizationStatus::authorized : row.reads);
+        EXPECT_EQ(prompt->timesAsked, asks ? 1 : 0);
     }
 }
 
-TEST_F(PhotoLibraryTest, AStatusFileThatIsNotAWholeNumberReadsAsUndetermined)
+TEST_F(PhotoLibraryTest, AStatusTheLibraryDoesNotKeepIsStoredAsNotAsked)
 {
-    const QString path = root.filePath(QStringLiteral("state/authorization"));
-    QDir().mkpath(root.filePath(QStringLiteral("state")));
-    for (const char* content : {"", "three", "-1", "3.5", "\xff\xfe"}) {
-        SCOPED_TRACE(content);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        file.close();
+    for (const int raw : {4, 5, 99}) {
+        SCOPED_TRACE(raw);
+        PhotoLibrary library(options());
+        library.setAuthorizationStatus(AuthorizationStatus::denied);
+        library.setAuthorizationStatus(static_cast<AuthorizationStatus>(raw));
+        EXPECT_EQ(library.authorizationStatus(), AuthorizationStatus::notDetermined);
         EXPECT_EQ(PhotoLibrary(options()).authorizationStatus(), AuthorizationStatus::notDetermined);
     }
 }
