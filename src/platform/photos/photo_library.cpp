@@ -143,8 +143,17 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
         }
         // An earlier request may have been answered while this one waited.
         if (state->currentStatus() == AuthorizationStatus::notDetermined) {
-            const bool allowed = state->options.prompt->askForAccess(state->options.assetFolder);
-            state->store(allowed ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
+            switch (state->options.prompt->askForAccess(state->options.assetFolder)) {
+            case PromptAnswer::allow:
+                state->store(AuthorizationStatus::authorized);
+                break;
+            case PromptAnswer::dontAllow:
+                state->store(AuthorizationStatus::denied);
+                break;
+            case PromptAnswer::none:
+                // No answer is not a refusal: the next save asks again.
+                break;
+            }
         }
         state->worker.post([state = state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
     });

@@ -49,12 +49,16 @@ struct Error {
     static QString domain();
 };
 
+// What the person answered the prompt. `none` when it was closed without an answer (its window
+// closed, Escape, the app ending): the status then stays not determined.
+enum class PromptAnswer { allow, dontAllow, none };
+
 // The prompt that asks the person whether the app may add to the photo library. Shown on the main
-// thread; returns true when access is allowed.
+// thread.
 class AuthorizationPrompt {
 public:
     virtual ~AuthorizationPrompt() = default;
-    virtual bool askForAccess(const QString& assetFolder) = 0;
+    virtual PromptAnswer askForAccess(const QString& assetFolder) = 0;
 };
 
 // The steps of writing an asset, for tests that make one of them fail.
@@ -116,8 +120,9 @@ public:
     void setAuthorizationStatus(AuthorizationStatus status);
 
     // Returns at once. When the status is not determined, the prompt is shown on the main thread
-    // and its answer (authorized or denied) is stored; otherwise the current status is the answer.
-    // `handler` runs once, on the worker thread.
+    // and its answer (authorized or denied) is stored; a prompt closed without an answer stores
+    // nothing and answers notDetermined. Otherwise the current status is the answer. `handler`
+    // runs once, on the worker thread.
     void requestAuthorization(AuthorizationHandler handler);
 
     // Returns at once. On the worker thread, runs `changes`, then writes each asset asked for as a
