@@ -16,10 +16,6 @@
         <translation>无</translation>
     </message>
     <message>
-        <source>Limited Access</source>
-        <translation>有限访问</translation>
-    </message>
-    <message>
         <source>Full Access</source>
         <translation>完全访问</translation>
     </message>
@@ -34,6 +30,10 @@
     <message>
         <source>Pictures are saved in the folder “%1”.</source>
         <translation>图片保存在文件夹“%1”中。</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
     </message>
 </context>
 <context>

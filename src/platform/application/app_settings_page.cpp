@@ -1,9 +1,12 @@
 #include "platform/application/app_settings_page.h"
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -19,34 +22,48 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
     headingFont.setBold(true);
     heading_->setFont(headingFont);
     none_ = new QRadioButton(this);
-    limited_ = new QRadioButton(this);
     full_ = new QRadioButton(this);
     note_ = new QLabel(this);
+    // It names the pictures folder, which must show as written, never as markup.
+    note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
 
     choices_ = new QButtonGroup(this);
     choices_->addButton(none_, photos::rawValue(AuthorizationStatus::denied));
-    choices_->addButton(limited_, photos::rawValue(AuthorizationStatus::limited));
     choices_->addButton(full_, photos::rawValue(AuthorizationStatus::authorized));
     connect(choices_, &QButtonGroup::idClicked, this, [this](int status) {
         library_.setAuthorizationStatus(static_cast<AuthorizationStatus>(status));
         showStatus();
     });
 
+    auto* buttons = new QDialogButtonBox(this);
+    m_closeButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     layout->addWidget(none_);
-    layout->addWidget(limited_);
     layout->addWidget(full_);
     layout->addWidget(note_);
     layout->addStretch();
+    layout->addWidget(buttons);
     retranslate();
     showStatus();
 }
 
 void AppSettingsPage::present()
 {
-    auto* page = new AppSettingsPage(photos::PhotoLibrary::shared());
+    QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                parent = window;
+                break;
+            }
+        }
+    }
+    // A dialog with a parent stays above its window, centred over it, and goes with it.
+    auto* page = new AppSettingsPage(photos::PhotoLibrary::shared(), parent);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->show();
     page->raise();
@@ -67,8 +84,8 @@ void AppSettingsPage::retranslate()
     setWindowTitle(tr("%1 Settings").arg(QGuiApplication::applicationDisplayName()));
     heading_->setText(tr("Photo Library Access"));
     none_->setText(tr("None"));
-    limited_->setText(tr("Limited Access"));
     full_->setText(tr("Full Access"));
+    m_closeButton->setText(tr("Close"));
 }
 
 void AppSettingsPage::showStatus()
