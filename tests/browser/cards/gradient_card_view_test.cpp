@@ -3,6 +3,7 @@
 #include "browser/toasts/message.h"
 #include "app_string_table.h"
 #include "card_test_support.h"
+#include "manual_animation_driver.h"
 #include "platform/png/png.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/main_screen.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -227,6 +229,39 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
     world.clock.advance(1ms);
     EXPECT_EQ(world.toastTexts(first).size(), 3);
     EXPECT_TRUE(world.toastTexts(second).isEmpty());
+}
+
+// Regression: a second click 80 to 140 ms after the first landed on the arriving toast, which
+// swallowed it and was dismissed, instead of copying again.
+TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
+{
+    hb::testing::ManualAnimationDriver animations;
+    QWindow* window = world.window.windowHandle();
+    ASSERT_NE(window, nullptr);
+    QPushButton* copy = first.copyButton();
+    const QPoint onCopy = copy->mapTo(&world.window, copy->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onCopy);
+    ASSERT_EQ(world.toastTexts(first).size(), 1);
+    overlay::OverlayView* arriving = first.toastContainer()->viewsOnScreen().front();
+
+    // Move on until the arriving toast lies over Copy, as it does on its way in.
+    const QPoint copyOnCard = copy->mapTo(&first, copy->rect().center());
+    int elapsed = 0;
+    while (elapsed < 140 && !arriving->geometry().contains(copyOnCard)) {
+        animations.advanceBy(10);
+        elapsed += 10;
+    }
+    ASSERT_TRUE(arriving->geometry().contains(copyOnCard)) << "the toast never passed over Copy";
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, onCopy);
+    EXPECT_EQ(selectItems().size(), 2U) << "the second click copied";
+    EXPECT_EQ(world.toastTexts(first).size(), 2) << "and dismissed nothing";
+
+    // In place, a toast still goes with a tap.
+    animations.advanceBy(1000);
+    ASSERT_EQ(arriving->geometry(), first.toastContainer()->targetGeometry(arriving));
+    QTest::mouseClick(window, Qt::LeftButton, {}, arriving->mapTo(&world.window, arriving->rect().center()));
+    EXPECT_EQ(world.toastTexts(first).size(), 1);
 }
 
 TEST_F(CardTest, AToastOnACardNarrowerThanItKeepsItsMargins)
