@@ -28,12 +28,12 @@
         <translation>此设备限制了对照片库的访问。</translation>
     </message>
     <message>
-        <source>Pictures are saved in the folder “%1”.</source>
-        <translation>图片保存在文件夹“%1”中。</translation>
-    </message>
-    <message>
         <source>Close</source>
         <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Pictures are saved in this folder:</source>
+        <translation>图片保存在此文件夹中：</translation>
     </message>
 </context>
 <context>

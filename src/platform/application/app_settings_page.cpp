@@ -1,5 +1,7 @@
 #include "platform/application/app_settings_page.h"
 
+#include "platform/photos/path_lines.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QDialogButtonBox>
@@ -14,6 +16,13 @@ namespace hb::application {
 
 using photos::AuthorizationStatus;
 
+namespace {
+
+// The width of the page's folder lines, in points.
+constexpr int folderWidth = 320;
+
+}  // namespace
+
 AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
     : QDialog(parent), library_(library)
 {
@@ -27,6 +36,11 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
     // It names the pictures folder, which must show as written, never as markup.
     note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
+    // Not word-wrapped: a label would break the path at a hyphen inside a name.
+    m_folder = new QLabel(this);
+    m_folder->setObjectName(QStringLiteral("folder"));
+    m_folder->setTextFormat(Qt::PlainText);
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     choices_ = new QButtonGroup(this);
     choices_->addButton(none_, photos::rawValue(AuthorizationStatus::denied));
@@ -45,6 +59,7 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
     layout->addWidget(none_);
     layout->addWidget(full_);
     layout->addWidget(note_);
+    layout->addWidget(m_folder);
     layout->addStretch();
     layout->addWidget(buttons);
     retranslate();
@@ -107,6 +122,7 @@ void AppSettingsPage::showStatus()
         }
         choices_->setExclusive(true);
     }
+    m_folder->clear();
     switch (status) {
     case AuthorizationStatus::notDetermined:
         note_->setText(tr("The app has not asked for access yet."));
@@ -115,9 +131,12 @@ void AppSettingsPage::showStatus()
         note_->setText(tr("Access to the photo library is restricted on this device."));
         break;
     default:
-        note_->setText(tr("Pictures are saved in the folder “%1”.").arg(library_.assetFolder()));
+        note_->setText(tr("Pictures are saved in this folder:"));
+        m_folder->setText(
+            photos::pathLines(library_.assetFolder(), m_folder->fontMetrics(), folderWidth).join(QLatin1Char('\n')));
         break;
     }
+    m_folder->setVisible(!m_folder->text().isEmpty());
 }
 
 }  // namespace hb::application

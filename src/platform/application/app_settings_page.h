@@ -35,6 +35,7 @@ private:
     photos::PhotoLibrary& library_;
     QLabel* heading_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* m_folder = nullptr;
     QButtonGroup* choices_ = nullptr;
     QRadioButton* none_ = nullptr;
     QRadioButton* full_ = nullptr;

@@ -4,6 +4,7 @@
 #include "qt_test_support.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -91,6 +92,24 @@ TEST_F(AppSettingsPageTest, ShowsTheStoredAccessAndStoresAChange)
             EXPECT_EQ(library.authorizationStatus(), AuthorizationStatus::denied);
             EXPECT_EQ(photos::PhotoLibrary(options()).authorizationStatus(), AuthorizationStatus::denied);
         }
+    }
+}
+
+TEST_F(AppSettingsPageTest, ShowsTheFolderAsPlainTextBrokenOnlyAtSeparators)
+{
+    photos::LibraryOptions withHyphens = options();
+    withHyphens.assetFolder = root.filePath(QStringLiteral("anne-marie-de-la-fontaine-long-name/Pictures <b>bold</b>/Huebloom"));
+    photos::PhotoLibrary library(withHyphens);
+    library.setAuthorizationStatus(AuthorizationStatus::denied);
+    AppSettingsPage page(library);
+    auto* folder = page.findChild<QLabel*>(QStringLiteral("folder"));
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->textFormat(), Qt::PlainText);
+    EXPECT_FALSE(folder->wordWrap());
+    const QStringList lines = folder->text().split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.join(QString()), withHyphens.assetFolder);
+    for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
+        EXPECT_TRUE(lines[index].endsWith(QLatin1Char('/'))) << "broken inside a name: " << lines[index].toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "photo_prompt_double.h"
 
 #include "platform/photos/access_prompt_p.h"
+#include "platform/photos/path_lines.h"
 
 #include "platform/png/png.h"
 #include "png_decoder/png_decoder.h"
@@ -508,10 +509,10 @@ TEST(PathLines, BreakOnlyAfterSeparatorsAndShortenANameTooWideOnItsOwn)
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(detail::pathLines(path, metrics, row.width), row.lines);
+        EXPECT_EQ(pathLines(path, metrics, row.width), row.lines);
     }
     const int narrow = metrics.horizontalAdvance(QStringLiteral("Pictures/"));
-    const QStringList shortened = detail::pathLines(path, metrics, narrow);
+    const QStringList shortened = pathLines(path, metrics, narrow);
     ASSERT_EQ(shortened.size(), 4);
     EXPECT_TRUE(shortened[1].contains(QChar(0x2026))) << shortened[1].toStdString();
     EXPECT_TRUE(shortened[1].startsWith(QLatin1Char('a')) && shortened[1].endsWith(QLatin1Char('/')))
