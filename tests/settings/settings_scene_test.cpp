@@ -106,7 +106,7 @@ TEST_F(SettingsSceneTest, ShowsTheVersionAndTheStoredSwitch)
     EXPECT_EQ(haptics.totalCount(), 0U);
 }
 
-// Regression: a hand-edited null or text showed the switch on while no haptic played.
+// A hand-edited null or text must not show the switch on while no haptic plays.
 TEST_F(SettingsSceneTest, TheSwitchShowsWhatTheHapticReaderMakesOfAnOddValue)
 {
     struct Case {

@@ -231,8 +231,8 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
     EXPECT_TRUE(world.toastTexts(second).isEmpty());
 }
 
-// Regression: a second click 80 to 140 ms after the first landed on the arriving toast, which
-// swallowed it and was dismissed, instead of copying again.
+// A second click 80 to 140 ms after the first, while the toast slides in over Copy, copies again:
+// it must not land on the toast and dismiss it.
 TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
 {
     hb::testing::ManualAnimationDriver animations;

@@ -186,7 +186,7 @@ TEST_F(ToastQueueTest, AToastKeepsItsMarginsAndHeightOnANarrowCard)
     }
 }
 
-// Regression: a long description ran edge to edge in its fill.
+// A long description wraps inside the padding, not edge to edge in the fill.
 TEST(ToastLook, ALongTextKeepsThePaddingInsideTheFill)
 {
     hb::testing::application();

@@ -162,7 +162,7 @@ TEST_F(PhotoLibraryTest, OnlyTheStatusesTheLibraryWritesAreReadBackAnythingElseA
         {"restricted", "1\n", AuthorizationStatus::restricted},
         {"denied", "2\n", AuthorizationStatus::denied},
         {"authorized", "3\n", AuthorizationStatus::authorized},
-        // Regression: a stored "limited" locked every save out with no way back.
+        // A stored "limited" must not lock saving out: a folder has no limited access.
         {"limited, from an older file", "4\n", AuthorizationStatus::notDetermined},
         {"a number the library never writes", "5\n", AuthorizationStatus::notDetermined},
         {"a much larger one", "99\n", AuthorizationStatus::notDetermined},
@@ -455,7 +455,7 @@ TEST_F(DialogPromptTest, OnlyTheTwoButtonsAnswerClosingItIsNoAnswer)
          PromptAnswer::dontAllow},
         {"Enter takes the default, Allow", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); },
          PromptAnswer::allow},
-        // Regression: each of these was stored as "Don’t Allow".
+        // None of these is a refusal.
         {"Escape", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, PromptAnswer::none},
         {"its window closed", [](QDialog& dialog) { dialog.windowHandle()->close(); }, PromptAnswer::none},
     };
