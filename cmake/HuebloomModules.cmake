@@ -38,6 +38,7 @@ set(HUEBLOOM_WIDGET_MODULES
     toolkit/motion
     toolkit/toggle
     platform/url_opener
+    platform/single_instance
     controls
     browser/save_image
     catalogs/uigradients/views

@@ -17,6 +17,19 @@ function(huebloom_add_test)
         TEST_PREFIX "${ARG_NAME}."
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "${environment}")
+    huebloom_add_shuffled_run(${ARG_NAME} ENVIRONMENT ${environment})
+endfunction()
+
+# huebloom_add_shuffled_run(<test target> [ENVIRONMENT <VAR=value...>] [LAUNCHER <command...>])
+# The whole program once more as one CTest test, <target>.shuffled, with its cases in a random
+# order (--gtest_shuffle; the seed comes from GTEST_RANDOM_SEED and the program prints it), so a
+# case that only passes after or before another fails. Run separately, one case per process, no
+# case sees another's leftovers. Labelled "shuffled": the debug test preset leaves these out and
+# the debug-shuffled preset runs only these (CI does, with a fixed seed it prints).
+function(huebloom_add_shuffled_run target)
+    cmake_parse_arguments(ARG "" "" "ENVIRONMENT;LAUNCHER" ${ARGN})
+    add_test(NAME ${target}.shuffled COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}> --gtest_shuffle)
+    set_tests_properties(${target}.shuffled PROPERTIES LABELS shuffled ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
 # huebloom_add_app_string_table(<test target>)

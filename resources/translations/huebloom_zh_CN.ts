@@ -16,10 +16,6 @@
         <translation>无</translation>
     </message>
     <message>
-        <source>Limited Access</source>
-        <translation>有限访问</translation>
-    </message>
-    <message>
         <source>Full Access</source>
         <translation>完全访问</translation>
     </message>
@@ -32,8 +28,12 @@
         <translation>此设备限制了对照片库的访问。</translation>
     </message>
     <message>
-        <source>Pictures are saved in the folder “%1”.</source>
-        <translation>图片保存在文件夹“%1”中。</translation>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Pictures are saved in this folder:</source>
+        <translation>图片保存在此文件夹中：</translation>
     </message>
 </context>
 <context>
@@ -133,10 +133,6 @@
         <translation>“%1”想要添加到你的照片</translation>
     </message>
     <message>
-        <source>Pictures will be saved in the folder “%1”.</source>
-        <translation>图片将保存在文件夹“%1”中。</translation>
-    </message>
-    <message>
         <source>Don’t Allow</source>
         <translation>不允许</translation>
     </message>
@@ -167,6 +163,10 @@
     <message>
         <source>The picture could not be saved (%1).</source>
         <translation>图片未能保存（%1）。</translation>
+    </message>
+    <message>
+        <source>Pictures will be saved in this folder:</source>
+        <translation>图片将保存在此文件夹中：</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/main_window.h"
@@ -13,6 +14,7 @@
 #include "platform/bundle/bundle.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/router/navigator.h"
+#include "platform/single_instance/instance_guard.h"
 
 namespace hb::app {
 
@@ -21,6 +23,22 @@ namespace {
 // The reverse-DNS id of the .desktop file and the AppStream data, so the desktop matches windows
 // to the launcher.
 constexpr const char *desktopId = "org.huebloom.Huebloom";
+
+// How long a second start waits for the running instance to answer.
+constexpr std::chrono::seconds activationTimeout{5};
+
+void bringToFront(QWidget &window)
+{
+    window.setWindowState((window.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    window.show();
+    window.raise();
+    window.activateWindow();
+    // A prompt the window is waiting on stays in front of it.
+    if (QWidget *modal = QApplication::activeModalWidget()) {
+        modal->raise();
+        modal->activateWindow();
+    }
+}
 
 }  // namespace
 
@@ -52,6 +70,15 @@ int HuebloomApp::main(int argc, char *argv[])
         bundle::infoValue(QStringLiteral("CFBundleShortVersionString")).value_or(QString()));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(desktopId));
     QApplication application(argc, argv);
+
+    // One instance per store: a second start brings the running window forward and ends here,
+    // before it reads or writes anything of the app's.
+    single_instance::InstanceGuard instance(single_instance::InstanceGuard::standardFolder(),
+                                            defaults::UserDefaults::standardFilePath());
+    if (instance.role() == single_instance::Role::secondary) {
+        return instance.activatePrimary(activationTimeout) ? 0 : 1;
+    }
+
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/desktop/org.huebloom.Huebloom.svg")));
 
     TerminationSignals termination;
@@ -82,6 +109,8 @@ int HuebloomApp::main(int argc, char *argv[])
     std::unique_ptr<MainWindow> window = app.makeWindow();
     sceneDelegate->sceneWillEnterForeground();
     window->show();
+    QObject::connect(&instance, &single_instance::InstanceGuard::activationRequested, window.get(),
+                     [&window] { bringToFront(*window); });
 
     QApplication::exec();
 

@@ -49,7 +49,8 @@ public:
 
     // The process: Qt application, signal handling, the platform services, launch, the window and
     // the event loop. Returns 0 once the window is closed or SIGINT/SIGTERM arrived and every write
-    // is done.
+    // is done. A start while the app runs on the same store asks the running window to come to the
+    // front and returns at once: 0 when it answered, 1 when it did not.
     static int main(int argc, char *argv[]);
 
 private:

@@ -59,12 +59,12 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     m_hapticToggle = new toggle::Toggle(
         {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Haptic Feedback")});
     preferences->addRow(m_hapticToggle);
-    m_hapticToggle->setOn(m_hasHapticFeedback.value());
+    m_hapticToggle->setOn(app::hapticSwitchIsOn(m_store));
     connect(m_hapticToggle, &QAbstractButton::toggled, this, &SettingsScene::onHapticSwitched);
     // A change from anywhere else redraws the switch without counting as the user's flip.
-    m_hasHapticFeedback.onChange(this, [this](bool on) {
+    m_hasHapticFeedback.onChange(this, [this](bool) {
         m_showingStoredValue = true;
-        m_hapticToggle->setOn(on);
+        m_hapticToggle->setOn(app::hapticSwitchIsOn(m_store));
         m_showingStoredValue = false;
     });
 

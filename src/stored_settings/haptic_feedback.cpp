@@ -15,4 +15,10 @@ bool playHapticIfEnabled(const defaults::UserDefaults& store, haptics::Feedback 
     return true;
 }
 
+bool hapticSwitchIsOn(const defaults::UserDefaults& store)
+{
+    const QString& key = settings::hasHapticFeedback.key;
+    return store.contains(key) ? store.boolForKey(key) : settings::hasHapticFeedback.defaultValue;
+}
+
 }  // namespace hb::app

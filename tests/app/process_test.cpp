@@ -48,9 +48,8 @@ protected:
 
     // Starts the app, waits until it printed `lines` lines, sends `signalNumber`, and collects the
     // output. Fails the test if the app does not end within the time.
-    QStringList run(int lines, int signalNumber)
+    QProcessEnvironment environment() const
     {
-        QProcess app;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         environment.insert(QStringLiteral("HOME"), home.filePath(QStringLiteral("home")));
@@ -60,15 +59,27 @@ protected:
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
         environment.insert(QStringLiteral("LSAN_OPTIONS"),
                            QStringLiteral("suppressions=%1:print_suppressions=0").arg(home.filePath(QStringLiteral("lsan.supp"))));
-        app.setProcessEnvironment(environment);
+        return environment;
+    }
+
+    // Starts the app and waits until it printed `lines` lines, which it returns.
+    QByteArray start(QProcess &app, int lines, const QProcessEnvironment &withEnvironment)
+    {
+        app.setProcessEnvironment(withEnvironment);
         app.start(QStringLiteral(HUEBLOOM_APP_EXECUTABLE), {});
         EXPECT_TRUE(app.waitForStarted(10000));
-
         QByteArray output;
         while (output.count('\n') < lines && app.state() == QProcess::Running) {
             app.waitForReadyRead(10000);
             output += app.readAllStandardOutput();
         }
+        return output;
+    }
+
+    QStringList run(int lines, int signalNumber)
+    {
+        QProcess app;
+        QByteArray output = start(app, lines, environment());
         ::kill(static_cast<pid_t>(app.processId()), signalNumber);
         EXPECT_TRUE(app.waitForFinished(20000)) << "the app did not end after the signal";
         output += app.readAllStandardOutput();
@@ -144,6 +155,52 @@ TEST_F(AppProcessTest, CorruptPreferencesAreSetAsideAndTheAppStarts)
     QFile old(home.filePath(QStringLiteral("config/Huebloom/")) + setAside.first());
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("{\"selectGradientType\": \"uigradients\",")) << "the old bytes are kept";
+}
+
+// Two processes on one store: the second must not open a window of its own (each would keep its
+// own copy of the preferences, and the last to write would undo the other's changes).
+TEST_F(AppProcessTest, ASecondStartBringsTheRunningWindowForwardAndEnds)
+{
+    QProcessEnvironment withLog = environment();
+    withLog.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("huebloom.single_instance.info=true"));
+    QProcess first;
+    first.setProcessChannelMode(QProcess::SeparateChannels);
+    ASSERT_TRUE(start(first, 1, withLog).startsWith("Current path: "));
+
+    QProcess second;
+    second.setProcessEnvironment(environment());
+    second.start(QStringLiteral(HUEBLOOM_APP_EXECUTABLE), {});
+    ASSERT_TRUE(second.waitForFinished(20000)) << "the second start ends by itself";
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.readAllStandardOutput(), QByteArray()) << "it showed no screen of its own";
+
+    QByteArray firstErrors;
+    for (int round = 0; round < 100 && !firstErrors.contains("a second start asked for the window"); ++round) {
+        first.waitForReadyRead(100);
+        firstErrors += first.readAllStandardError();
+    }
+    EXPECT_TRUE(firstErrors.contains("a second start asked for the window")) << firstErrors.toStdString();
+    EXPECT_EQ(first.state(), QProcess::Running) << "the first keeps running";
+
+    ::kill(static_cast<pid_t>(first.processId()), SIGTERM);
+    ASSERT_TRUE(first.waitForFinished(20000));
+    EXPECT_EQ(first.exitCode(), 0);
+    // One launch's worth of events: the second wrote nothing.
+    EXPECT_EQ(events().size(), 1U);
+}
+
+TEST_F(AppProcessTest, AnInstanceThatCrashedDoesNotBlockTheNextStart)
+{
+    QProcess crashed;
+    ASSERT_TRUE(start(crashed, 1, environment()).startsWith("Current path: "));
+    ::kill(static_cast<pid_t>(crashed.processId()), SIGKILL);
+    ASSERT_TRUE(crashed.waitForFinished(20000));
+    ASSERT_FALSE(QDir(home.filePath(QStringLiteral("runtime"))).isEmpty()) << "the crash left its lock and socket";
+
+    const QStringList lines = run(1, SIGTERM);
+    ASSERT_FALSE(lines.isEmpty()) << standardError.toStdString();
+    EXPECT_EQ(lines.first(), QStringLiteral("Current path: /webgradients"));
 }
 
 }  // namespace

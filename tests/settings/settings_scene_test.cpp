@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonValue>
 #include <QLabel>
 #include <QTest>
@@ -103,6 +104,44 @@ TEST_F(SettingsSceneTest, ShowsTheVersionAndTheStoredSwitch)
     setHaptics(true);
     EXPECT_TRUE(scene->hapticToggle().isOn());
     EXPECT_EQ(haptics.totalCount(), 0U);
+}
+
+// A hand-edited null or text must not show the switch on while no haptic plays.
+TEST_F(SettingsSceneTest, TheSwitchShowsWhatTheHapticReaderMakesOfAnOddValue)
+{
+    struct Case {
+        const char* name;
+        const char* stored;  // the JSON value under hasHapticFeedback
+        bool on;
+    };
+    const Case cases[] = {
+        {"true", "true", true},
+        {"false", "false", false},
+        {"the number 1", "1", true},
+        {"the number 0", "0", false},
+        {"null", "null", false},
+        {"a text", "\"yes\"", false},
+        {"another number", "5", false},
+        {"an array", "[true]", false},
+    };
+    const QString path = folder.filePath(QStringLiteral("preferences.json"));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        store.reset();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(R"({"hasHapticFeedback": )") + row.stored + "}");
+        file.close();
+        store = std::make_unique<hb::defaults::UserDefaults>(path);
+        haptics.clear();
+
+        const auto scene = makeScene();
+        showActive(*scene);
+        EXPECT_EQ(scene->hapticToggle().isOn(), row.on);
+        // The reader at work: a row plays its two impacts only when haptics are on.
+        QTest::mouseClick(&scene->languageRow(), Qt::LeftButton);
+        EXPECT_EQ(haptics.totalCount(), row.on ? 2U : 0U);
+    }
 }
 
 // What one activation of each row does: where the navigator ends up, what is opened, and how many

@@ -12,18 +12,19 @@ namespace hb::photos::testing {
 // prompt named, so tests need no person to click.
 class PromptDouble final : public AuthorizationPrompt {
 public:
-    explicit PromptDouble(bool allow) : allow_(allow) {}
-    bool askForAccess(const QString& assetFolder) override
+    explicit PromptDouble(PromptAnswer answer) : answer_(answer) {}
+    explicit PromptDouble(bool allow) : PromptDouble(allow ? PromptAnswer::allow : PromptAnswer::dontAllow) {}
+    PromptAnswer askForAccess(const QString& assetFolder) override
     {
         ++timesAsked;
         folderShown = assetFolder;
-        return allow_;
+        return answer_;
     }
     std::atomic<int> timesAsked{0};
     QString folderShown;
 
 private:
-    bool allow_;
+    PromptAnswer answer_;
 };
 
 }  // namespace hb::photos::testing

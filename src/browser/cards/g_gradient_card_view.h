@@ -26,7 +26,7 @@ public:
     int heightForWidthShowing(Gradients other, int width) const;
 
 signals:
-    // The screen sets its preview selection to the entry, moving with previewAnimation().
+    // The screen sets its preview selection to the entry; how the preview comes in is the screen's.
     void previewGradientSelected(hb::Gradients gradient);
 
 private:

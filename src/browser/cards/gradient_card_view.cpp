@@ -138,8 +138,6 @@ QToolButton* symbolButton(QWidget* parent)
 
 }  // namespace
 
-motion::Animation previewAnimation() { return motion::Animation::spring(0.5, 1.0, 0.0); }
-
 CardServices CardServices::standard(defaults::UserDefaults& store, analytics::Analytics& analytics)
 {
     return {&store, &analytics, &photos::PhotoLibrary::shared(), &application::Application::shared()};

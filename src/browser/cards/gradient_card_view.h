@@ -4,7 +4,6 @@
 #include "browser/toasts/message.h"
 #include "platform/defaults/app_storage.h"
 #include "drawing/graphics/layer.h"
-#include "toolkit/motion/animation.h"
 #include "drawing/render/image.h"
 #include "stored_settings/likes_list.h"
 #include "stored_settings/stored_settings.h"
@@ -37,10 +36,6 @@ class PhotoLibrary;
 }
 
 namespace hb::browser {
-
-// How the preview comes in when a card's gradient square is tapped: a spring with a response of
-// 0.5 s, damping fraction 1 and no blend duration.
-motion::Animation previewAnimation();
 
 // What a card reaches outside itself. All of it outlives every card.
 struct CardServices {

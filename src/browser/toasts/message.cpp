@@ -45,6 +45,12 @@ QRect Message::fillRect() const
     return {(this->width() - width) / 2, 0, width, height()};
 }
 
+QRect Message::textRect() const
+{
+    static_assert(textPadding == static_cast<int>(app::standardSpacing), "the layout's standard padding");
+    return fillRect().adjusted(textPadding, textPadding, -textPadding, -textPadding);
+}
+
 QSize Message::sizeHint() const { return {maximumFillWidth + 2 * sideMargin, height()}; }
 
 overlay::ViewSettings Message::overlaySettings() const
@@ -63,8 +69,9 @@ void Message::paintEvent(QPaintEvent* /*event*/)
     const QRect fill = fillRect();
     painter.fillPath(shape::continuousRoundedRect(fill, app::standardCornerRadius), background_.resolve(palette()));
     painter.setPen(textColor_.resolve(palette()));
-    // Wrapped within the fill, so a long text (an error's description) stays on its background.
-    painter.drawText(fill, Qt::AlignCenter | Qt::TextWordWrap, shownText());
+    // Wrapped within the padding, so a long text (an error's description) stays off the fill's
+    // edges.
+    painter.drawText(textRect(), Qt::AlignCenter | Qt::TextWordWrap, shownText());
 }
 
 void Message::changeEvent(QEvent* event)

@@ -39,7 +39,8 @@ struct LocalizedStringKey {
 
 // A toast: a rounded rectangle with continuous corners (radius 20), filled with `background`, at
 // most 400 points wide and exactly `height` points high, with 20 points of margin on either side
-// (so at most 440 points in all), and the text centred over it in `textColor`.
+// (so at most 440 points in all), and the text centred over it in `textColor`, wrapped to keep the
+// standard padding (12 points) inside the fill.
 //
 // Its own overlay settings: dismissed by a tap, fading in and out while it moves from and to the
 // bottom edge, the default animation; alignment and automatic dismissal are the container's.
@@ -47,6 +48,7 @@ class Message final : public overlay::OverlayView {
 public:
     static constexpr int maximumFillWidth = 400;
     static constexpr int sideMargin = 20;
+    static constexpr int textPadding = 12;
 
     Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor,
             QWidget* parent = nullptr);
@@ -60,6 +62,8 @@ public:
     QString shownText() const { return text_.text(); }
     // Where the rounded rectangle is drawn within the toast.
     QRect fillRect() const;
+    // Where the text is laid out: the fill less the padding on every edge.
+    QRect textRect() const;
 
     QSize sizeHint() const override;
     overlay::ViewSettings overlaySettings() const override;

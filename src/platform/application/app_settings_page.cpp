@@ -1,15 +1,27 @@
 #include "platform/application/app_settings_page.h"
 
+#include "platform/photos/path_lines.h"
+
+#include <QApplication>
 #include <QButtonGroup>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace hb::application {
 
 using photos::AuthorizationStatus;
+
+namespace {
+
+// The width of the page's folder lines, in points.
+constexpr int folderWidth = 320;
+
+}  // namespace
 
 AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
     : QDialog(parent), library_(library)
@@ -19,34 +31,54 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
     headingFont.setBold(true);
     heading_->setFont(headingFont);
     none_ = new QRadioButton(this);
-    limited_ = new QRadioButton(this);
     full_ = new QRadioButton(this);
     note_ = new QLabel(this);
+    // It names the pictures folder, which must show as written, never as markup.
+    note_->setTextFormat(Qt::PlainText);
     note_->setWordWrap(true);
+    // Not word-wrapped: a label would break the path at a hyphen inside a name.
+    m_folder = new QLabel(this);
+    m_folder->setObjectName(QStringLiteral("folder"));
+    m_folder->setTextFormat(Qt::PlainText);
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     choices_ = new QButtonGroup(this);
     choices_->addButton(none_, photos::rawValue(AuthorizationStatus::denied));
-    choices_->addButton(limited_, photos::rawValue(AuthorizationStatus::limited));
     choices_->addButton(full_, photos::rawValue(AuthorizationStatus::authorized));
     connect(choices_, &QButtonGroup::idClicked, this, [this](int status) {
         library_.setAuthorizationStatus(static_cast<AuthorizationStatus>(status));
         showStatus();
     });
 
+    auto* buttons = new QDialogButtonBox(this);
+    m_closeButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     layout->addWidget(none_);
-    layout->addWidget(limited_);
     layout->addWidget(full_);
     layout->addWidget(note_);
+    layout->addWidget(m_folder);
     layout->addStretch();
+    layout->addWidget(buttons);
     retranslate();
     showStatus();
 }
 
 void AppSettingsPage::present()
 {
-    auto* page = new AppSettingsPage(photos::PhotoLibrary::shared());
+    QWidget* parent = QApplication::activeWindow();
+    if (parent == nullptr) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->isVisible()) {
+                parent = window;
+                break;
+            }
+        }
+    }
+    // A dialog with a parent stays above its window, centred over it, and goes with it.
+    auto* page = new AppSettingsPage(photos::PhotoLibrary::shared(), parent);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->show();
     page->raise();
@@ -67,8 +99,8 @@ void AppSettingsPage::retranslate()
     setWindowTitle(tr("%1 Settings").arg(QGuiApplication::applicationDisplayName()));
     heading_->setText(tr("Photo Library Access"));
     none_->setText(tr("None"));
-    limited_->setText(tr("Limited Access"));
     full_->setText(tr("Full Access"));
+    m_closeButton->setText(tr("Close"));
 }
 
 void AppSettingsPage::showStatus()
@@ -90,6 +122,7 @@ void AppSettingsPage::showStatus()
         }
         choices_->setExclusive(true);
     }
+    m_folder->clear();
     switch (status) {
     case AuthorizationStatus::notDetermined:
         note_->setText(tr("The app has not asked for access yet."));
@@ -98,9 +131,12 @@ void AppSettingsPage::showStatus()
         note_->setText(tr("Access to the photo library is restricted on this device."));
         break;
     default:
-        note_->setText(tr("Pictures are saved in the folder “%1”.").arg(library_.assetFolder()));
+        note_->setText(tr("Pictures are saved in this folder:"));
+        m_folder->setText(
+            photos::pathLines(library_.assetFolder(), m_folder->fontMetrics(), folderWidth).join(QLatin1Char('\n')));
         break;
     }
+    m_folder->setVisible(!m_folder->text().isEmpty());
 }
 
 }  // namespace hb::application

@@ -6,19 +6,23 @@
 
 class QButtonGroup;
 class QLabel;
+class QPushButton;
 class QRadioButton;
 
 namespace hb::application {
 
 // This app's page of the platform's settings: what the app may do with the photo library, shown
-// and changed here. A change is stored at once, as the platform's settings do.
+// and changed here. A change is stored at once, as the platform's settings do. It offers only the
+// answers that mean something for a folder, none or full access, and closes with its Close button
+// or Escape.
 class AppSettingsPage final : public QDialog {
     Q_OBJECT
 
 public:
     explicit AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent = nullptr);
 
-    // Shows the page of the shared photo library as a window of its own, deleted when closed.
+    // Shows the page of the shared photo library over the window the person works in (the active
+    // one, else the first visible one), deleted when closed.
     static void present();
 
 protected:
@@ -31,10 +35,11 @@ private:
     photos::PhotoLibrary& library_;
     QLabel* heading_ = nullptr;
     QLabel* note_ = nullptr;
+    QLabel* m_folder = nullptr;
     QButtonGroup* choices_ = nullptr;
     QRadioButton* none_ = nullptr;
-    QRadioButton* limited_ = nullptr;
     QRadioButton* full_ = nullptr;
+    QPushButton* m_closeButton = nullptr;
 };
 
 }  // namespace hb::application

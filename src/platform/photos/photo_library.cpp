@@ -40,8 +40,23 @@ LibraryOptions LibraryOptions::standard()
 
 namespace {
 
-// Anything that is not a whole number from 0 up reads as "not determined": a damaged file asks
-// again rather than granting or refusing on a guess.
+// The statuses this library keeps; anything else is "not determined", so a damaged or foreign
+// value asks again rather than granting or refusing on a guess. Limited is not kept: a folder has
+// no limited access, and a save that meets "limited" asks without ever being granted.
+AuthorizationStatus keptStatus(int value)
+{
+    switch (static_cast<AuthorizationStatus>(value)) {
+    case AuthorizationStatus::restricted:
+    case AuthorizationStatus::denied:
+    case AuthorizationStatus::authorized:
+        return static_cast<AuthorizationStatus>(value);
+    case AuthorizationStatus::notDetermined:
+    case AuthorizationStatus::limited:
+        break;
+    }
+    return AuthorizationStatus::notDetermined;
+}
+
 AuthorizationStatus readStatus(const QString& path)
 {
     QFile file(path);
@@ -50,10 +65,7 @@ AuthorizationStatus readStatus(const QString& path)
     }
     bool isNumber = false;
     const int value = QString::fromLatin1(file.read(32)).trimmed().toInt(&isNumber);
-    if (!isNumber || value < 0) {
-        return AuthorizationStatus::notDetermined;
-    }
-    return static_cast<AuthorizationStatus>(value);
+    return isNumber ? keptStatus(value) : AuthorizationStatus::notDetermined;
 }
 
 void writeStatus(const QString& path, AuthorizationStatus status)
@@ -90,8 +102,8 @@ struct PhotoLibrary::State {
     void store(AuthorizationStatus newStatus)
     {
         std::lock_guard lock(mutex);
-        status = newStatus;
-        writeStatus(options.authorizationFile, newStatus);
+        status = keptStatus(rawValue(newStatus));
+        writeStatus(options.authorizationFile, status);
     }
 
     LibraryOptions options;
@@ -131,8 +143,17 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
         }
         // An earlier request may have been answered while this one waited.
         if (state->currentStatus() == AuthorizationStatus::notDetermined) {
-            const bool allowed = state->options.prompt->askForAccess(state->options.assetFolder);
-            state->store(allowed ? AuthorizationStatus::authorized : AuthorizationStatus::denied);
+            switch (state->options.prompt->askForAccess(state->options.assetFolder)) {
+            case PromptAnswer::allow:
+                state->store(AuthorizationStatus::authorized);
+                break;
+            case PromptAnswer::dontAllow:
+                state->store(AuthorizationStatus::denied);
+                break;
+            case PromptAnswer::none:
+                // No answer is not a refusal: the next save asks again.
+                break;
+            }
         }
         state->worker.post([state = state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
     });

@@ -19,8 +19,9 @@
 // the main thread.
 namespace hb::photos {
 
-// The platform's numbering. A stored value this library does not know (above 4) is kept and
-// reported as it is: what it means is for the caller to decide.
+// The platform's numbering. This library keeps and reports only not determined, restricted, denied
+// and authorized: a folder on a desktop has no limited access, so a stored "limited" and any number
+// it does not know read as not determined, and the person is asked again.
 enum class AuthorizationStatus : int {
     notDetermined = 0,
     restricted = 1,
@@ -48,12 +49,16 @@ struct Error {
     static QString domain();
 };
 
+// What the person answered the prompt. `none` when it was closed without an answer (its window
+// closed, Escape, the app ending): the status then stays not determined.
+enum class PromptAnswer { allow, dontAllow, none };
+
 // The prompt that asks the person whether the app may add to the photo library. Shown on the main
-// thread; returns true when access is allowed.
+// thread.
 class AuthorizationPrompt {
 public:
     virtual ~AuthorizationPrompt() = default;
-    virtual bool askForAccess(const QString& assetFolder) = 0;
+    virtual PromptAnswer askForAccess(const QString& assetFolder) = 0;
 };
 
 // The steps of writing an asset, for tests that make one of them fail.
@@ -106,16 +111,18 @@ public:
     // application's name set, and a QCoreApplication).
     static PhotoLibrary& shared();
 
-    // The status as last stored; notDetermined when nothing (or nothing readable) is stored.
-    // Any thread.
+    // The status as last stored; notDetermined when nothing (or nothing this library keeps) is
+    // stored. Any thread.
     AuthorizationStatus authorizationStatus() const;
 
-    // Stores a new status, as the settings page does. Any thread.
+    // Stores a new status, as the settings page does; one this library does not keep (limited,
+    // or a number it does not know) is stored as notDetermined. Any thread.
     void setAuthorizationStatus(AuthorizationStatus status);
 
     // Returns at once. When the status is not determined, the prompt is shown on the main thread
-    // and its answer (authorized or denied) is stored; otherwise the current status is the answer.
-    // `handler` runs once, on the worker thread.
+    // and its answer (authorized or denied) is stored; a prompt closed without an answer stores
+    // nothing and answers notDetermined. Otherwise the current status is the answer. `handler`
+    // runs once, on the worker thread.
     void requestAuthorization(AuthorizationHandler handler);
 
     // Returns at once. On the worker thread, runs `changes`, then writes each asset asked for as a

@@ -154,6 +154,8 @@ void OverlayContainer::onDismissed(OverlayQueue::Id id)
         return;
     }
     view->removeEventFilter(this);
+    // On its way out it can no longer be tapped; a click meant for the host goes to the host.
+    view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     const Transition transition = transitionOf(entry);
     if (entry.animation == Animation::none || transition == Transition::none()) {
         view->deleteLater();
@@ -206,6 +208,7 @@ void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
             if (effect != nullptr) {
                 effect->setOpacity(1.0);
             }
+            view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             continue;
         }
         auto* group = new QParallelAnimationGroup(view);
@@ -215,6 +218,11 @@ void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
             group->addAnimation(propertyAnimation(effect, "opacity", isAppearing ? 0.0 : effect->opacity(), 1.0));
             effect->setOpacity(isAppearing ? 0.0 : effect->opacity());
         }
+        // While it moves, clicks pass through it to the host: a view sliding in over a button
+        // must not take a quick second click meant for that button. It takes taps once in place.
+        view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+        connect(group, &QAbstractAnimation::finished, view,
+                [view] { view->setAttribute(Qt::WA_TransparentForMouseEvents, false); });
         view->setGeometry(from);
         entry.motion = group;
         group->start(QAbstractAnimation::DeleteWhenStopped);

@@ -3,6 +3,7 @@
 #include "browser/toasts/message.h"
 #include "app_string_table.h"
 #include "card_test_support.h"
+#include "manual_animation_driver.h"
 #include "drawing/png/png.h"
 #include "drawing/render/renderer.h"
 #include "toolkit/screen/main_screen.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -229,6 +231,39 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
     EXPECT_TRUE(world.toastTexts(second).isEmpty());
 }
 
+// A second click 80 to 140 ms after the first, while the toast slides in over Copy, copies again:
+// it must not land on the toast and dismiss it.
+TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
+{
+    hb::testing::ManualAnimationDriver animations;
+    QWindow* window = world.window.windowHandle();
+    ASSERT_NE(window, nullptr);
+    QPushButton* copy = first.copyButton();
+    const QPoint onCopy = copy->mapTo(&world.window, copy->rect().center());
+    QTest::mouseClick(window, Qt::LeftButton, {}, onCopy);
+    ASSERT_EQ(world.toastTexts(first).size(), 1);
+    overlay::OverlayView* arriving = first.toastContainer()->viewsOnScreen().front();
+
+    // Move on until the arriving toast lies over Copy, as it does on its way in.
+    const QPoint copyOnCard = copy->mapTo(&first, copy->rect().center());
+    int elapsed = 0;
+    while (elapsed < 140 && !arriving->geometry().contains(copyOnCard)) {
+        animations.advanceBy(10);
+        elapsed += 10;
+    }
+    ASSERT_TRUE(arriving->geometry().contains(copyOnCard)) << "the toast never passed over Copy";
+
+    QTest::mouseClick(window, Qt::LeftButton, {}, onCopy);
+    EXPECT_EQ(selectItems().size(), 2U) << "the second click copied";
+    EXPECT_EQ(world.toastTexts(first).size(), 2) << "and dismissed nothing";
+
+    // In place, a toast still goes with a tap.
+    animations.advanceBy(1000);
+    ASSERT_EQ(arriving->geometry(), first.toastContainer()->targetGeometry(arriving));
+    QTest::mouseClick(window, Qt::LeftButton, {}, arriving->mapTo(&world.window, arriving->rect().center()));
+    EXPECT_EQ(world.toastTexts(first).size(), 1);
+}
+
 TEST_F(CardTest, AToastOnACardNarrowerThanItKeepsItsMargins)
 {
     QTest::mouseClick(second.copyButton(), Qt::LeftButton);
@@ -387,8 +422,9 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         {"restricted", 1, true, Expect::settingsPage},
         {"denied", 2, true, Expect::settingsPage},
         {"authorized", 3, false, Expect::saved},
-        {"limited", 4, true, Expect::refused},
-        {"above 4 counts as authorized", 5, false, Expect::saved},
+        // The library keeps no "limited" and no number it does not know: each asks as not asked.
+        {"limited asks, allowed", 4, true, Expect::saved},
+        {"above 4 asks, declined", 5, false, Expect::refused},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -402,7 +438,8 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         QTest::mouseClick(card.saveButton(), Qt::LeftButton);
         world.settle();
 
-        EXPECT_EQ(world.prompt->timesAsked, row.status == 0 ? 1 : 0);
+        const bool asks = row.status == 0 || row.status >= 4;
+        EXPECT_EQ(world.prompt->timesAsked, asks ? 1 : 0);
         const std::vector<LoggedEvent> events = world.events();
         ASSERT_EQ(events.size(), 1U);
         EXPECT_EQ(events[0].parameters.value(QStringLiteral("item_name")), QStringLiteral("DownloadImage"));

@@ -103,9 +103,10 @@ TEST_F(SaveToPhotoLibraryTest, EveryAuthorisationStatusTakesItsBranch)
         {"restricted", 1, true, 0, Expect::settingsPage},
         {"denied", 2, true, 0, Expect::settingsPage},
         {"authorized", 3, true, 0, Expect::saved},
-        {"limited asks again and is not granted", 4, true, 0, Expect::authorizationFailed},
-        {"a status above 4 counts as authorized", 5, false, 0, Expect::saved},
-        {"a much larger status too", 77, false, 0, Expect::saved},
+        // The library keeps no "limited" and no number it does not know: each asks as not asked.
+        {"limited counts as not asked, allowed", 4, true, 1, Expect::saved},
+        {"a status above 4 counts as not asked, declined", 5, false, 1, Expect::authorizationFailed},
+        {"a much larger status too", 77, true, 1, Expect::saved},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);

@@ -186,6 +186,38 @@ TEST_F(ToastQueueTest, AToastKeepsItsMarginsAndHeightOnANarrowCard)
     }
 }
 
+// A long description wraps inside the padding, not edge to edge in the fill.
+TEST(ToastLook, ALongTextKeepsThePaddingInsideTheFill)
+{
+    hb::testing::application();
+    QString description;
+    for (int word = 0; word < 120; ++word) {
+        description += QStringLiteral("ab ");
+    }
+    const QByteArray key = description.toUtf8();
+    for (const double height : {200.0, 60.0}) {
+        SCOPED_TRACE(height);
+        Message message(height, QColor(Qt::white), {"ctx", key}, QColor(Qt::black));
+        message.resize(440, static_cast<int>(height));
+        const QImage drawn = message.grab().toImage();
+        const QRect fill = message.fillRect();
+        const QRect text = message.textRect();
+        EXPECT_EQ(text, fill.adjusted(12, 12, -12, -12));
+        int inked = 0;
+        for (int y = fill.top(); y <= fill.bottom(); ++y) {
+            for (int x = fill.left(); x < fill.right(); ++x) {
+                const bool inPadding = x < text.left() || x > text.right();
+                // Opaque and darker than the fill: the fill's own edge is only partly opaque.
+                const QRgb pixel = drawn.pixel(x, y);
+                if (inPadding && qAlpha(pixel) == 255 && qGray(pixel) < 250) {
+                    ++inked;
+                }
+            }
+        }
+        EXPECT_EQ(inked, 0) << "text drawn in the padding";
+    }
+}
+
 TEST_F(ToastQueueTest, ATextThatIsNotAKeyShowsAsItIs)
 {
     const char* description = "The operation couldn’t be completed. (Huebloom.SaveImageError error 0.)";

@@ -2,6 +2,7 @@
 #include "photo_prompt_double.h"
 
 #include "platform/photos/access_prompt_p.h"
+#include "platform/photos/path_lines.h"
 
 #include "drawing/png/png.h"
 #include "png_decoder/png_decoder.h"
@@ -13,15 +14,24 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QMessageBox>
+#include <QDialog>
+#include <QFontMetrics>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <functional>
 #include <future>
+#include <map>
 #include <optional>
 
 namespace hb::photos {
@@ -141,32 +151,72 @@ TEST_F(PhotoLibraryTest, AskingPromptsOnlyWhileUndeterminedAndRemembersTheAnswer
     }
 }
 
-TEST_F(PhotoLibraryTest, StoredStatusesAreAnsweredWithoutAPrompt)
+TEST_F(PhotoLibraryTest, OnlyTheStatusesTheLibraryWritesAreReadBackAnythingElseAsksAgain)
 {
-    for (const int raw : {1, 2, 3, 4, 5, 9}) {
-        SCOPED_TRACE(raw);
+    struct Case {
+        const char* name;
+        const char* fileContent;
+        AuthorizationStatus reads;
+    };
+    const Case cases[] = {
+        {"restricted", "1\n", AuthorizationStatus::restricted},
+        {"denied", "2\n", AuthorizationStatus::denied},
+        {"authorized", "3\n", AuthorizationStatus::authorized},
+        // A stored "limited" must not lock saving out: a folder has no limited access.
+        {"limited, from an older file", "4\n", AuthorizationStatus::notDetermined},
+        {"a number the library never writes", "5\n", AuthorizationStatus::notDetermined},
+        {"a much larger one", "99\n", AuthorizationStatus::notDetermined},
+        {"empty", "", AuthorizationStatus::notDetermined},
+        {"a word", "three", AuthorizationStatus::notDetermined},
+        {"negative", "-1", AuthorizationStatus::notDetermined},
+        {"not whole", "3.5", AuthorizationStatus::notDetermined},
+        {"not text", "\xff\xfe", AuthorizationStatus::notDetermined},
+    };
+    const QString path = root.filePath(QStringLiteral("state/authorization"));
+    QDir().mkpath(root.filePath(QStringLiteral("state")));
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.fileContent);
+        file.close();
         auto prompt = std::make_shared<PromptDouble>(true);
         PhotoLibrary library(options(prompt));
-        library.setAuthorizationStatus(static_cast<AuthorizationStatus>(raw));
-        PhotoLibrary relaunched(options(prompt));
-        EXPECT_EQ(rawValue(relaunched.authorizationStatus()), raw);
-        EXPECT_EQ(rawValue(request(relaunched)), raw);
-        EXPECT_EQ(prompt->timesAsked, 0);
+        EXPECT_EQ(library.authorizationStatus(), row.reads);
+        const bool asks = row.reads == AuthorizationStatus::notDetermined;
+        EXPECT_EQ(request(library), asks ? AuthorizationStatus::authorized : row.reads);
+        EXPECT_EQ(prompt->timesAsked, asks ? 1 : 0);
     }
 }
 
-TEST_F(PhotoLibraryTest, AStatusFileThatIsNotAWholeNumberReadsAsUndetermined)
+TEST_F(PhotoLibraryTest, AStatusTheLibraryDoesNotKeepIsStoredAsNotAsked)
 {
-    const QString path = root.filePath(QStringLiteral("state/authorization"));
-    QDir().mkpath(root.filePath(QStringLiteral("state")));
-    for (const char* content : {"", "three", "-1", "3.5", "\xff\xfe"}) {
-        SCOPED_TRACE(content);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(content);
-        file.close();
+    for (const int raw : {4, 5, 99}) {
+        SCOPED_TRACE(raw);
+        PhotoLibrary library(options());
+        library.setAuthorizationStatus(AuthorizationStatus::denied);
+        library.setAuthorizationStatus(static_cast<AuthorizationStatus>(raw));
+        EXPECT_EQ(library.authorizationStatus(), AuthorizationStatus::notDetermined);
         EXPECT_EQ(PhotoLibrary(options()).authorizationStatus(), AuthorizationStatus::notDetermined);
     }
+}
+
+TEST_F(PhotoLibraryTest, APromptClosedWithoutAnAnswerLeavesTheStatusNotAsked)
+{
+    auto closed = std::make_shared<PromptDouble>(PromptAnswer::none);
+    {
+        PhotoLibrary library(options(closed));
+        EXPECT_EQ(request(library), AuthorizationStatus::notDetermined);
+        // Asked again, not sent to the settings page as a refusal would be.
+        EXPECT_EQ(request(library), AuthorizationStatus::notDetermined);
+        EXPECT_EQ(closed->timesAsked, 2);
+    }
+    EXPECT_FALSE(QFileInfo::exists(root.filePath(QStringLiteral("state/authorization"))));
+    auto answered = std::make_shared<PromptDouble>(PromptAnswer::allow);
+    PhotoLibrary relaunched(options(answered));
+    EXPECT_EQ(relaunched.authorizationStatus(), AuthorizationStatus::notDetermined);
+    EXPECT_EQ(request(relaunched), AuthorizationStatus::authorized);
+    EXPECT_EQ(answered->timesAsked, 1);
 }
 
 TEST_F(PhotoLibraryTest, EachSaveAddsANewPictureWithTheImagesPixels)
@@ -326,29 +376,148 @@ TEST_F(PhotoLibraryTest, ARealFullDiskFailsTheChangeAndLeavesNoFile)
     EXPECT_EQ(folderEntries(library.assetFolder()), QStringList());
 }
 
-// The permission prompt belongs to the window the user is working in: it is that window's child,
-// so it opens centred over it and stays above it, not somewhere on the screen on its own.
-TEST(DialogAuthorizationPrompt, OpensOverTheActiveWindow)
+// The permission prompt as a person meets it: shown over the window they work in, driven with the
+// mouse and keys while it is on screen.
+class DialogPromptTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QPixmap pixels(64, 64);
+        pixels.fill(QColor(200, 40, 120));
+        appIcon = QIcon(pixels);
+        QApplication::setWindowIcon(appIcon);
+        window.resize(640, 480);
+        window.show();
+        QApplication::setActiveWindow(&window);
+    }
+    void TearDown() override { QApplication::setWindowIcon(QIcon()); }
+
+    // Asks with `folder`; `act` runs on the prompt while it is shown and must close it.
+    PromptAnswer ask(const QString& folder, const std::function<void(QDialog&)>& act)
+    {
+        QApplication::setActiveWindow(&window);
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr) {
+                ADD_FAILURE() << "no prompt on screen";
+                return;
+            }
+            shownParent = dialog->parentWidget();
+            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+                labels[label->objectName()] = label->text();
+                EXPECT_TRUE(label->pixmap().isNull() ? label->textFormat() == Qt::PlainText : true)
+                    << label->objectName().toStdString() << " is read as markup";
+                EXPECT_FALSE(label->wordWrap() && label->objectName() == QStringLiteral("folder"));
+                if (!label->pixmap().isNull()) {
+                    iconShown = label->pixmap().toImage();
+                }
+            }
+            act(*dialog);
+            if (dialog->isVisible()) {
+                ADD_FAILURE() << "the prompt is still open";
+                dialog->done(QDialog::Rejected);
+            }
+        });
+        return detail::DialogAuthorizationPrompt().askForAccess(folder);
+    }
+
+    static QPushButton* button(QDialog& dialog, const QString& text)
+    {
+        for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
+            if (candidate->text() == text) {
+                return candidate;
+            }
+        }
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+
+    QApplication& application = hb::testing::application();
+    QIcon appIcon;
+    QWidget window;
+    QWidget* shownParent = nullptr;
+    std::map<QString, QString> labels;
+    QImage iconShown;
+};
+
+TEST_F(DialogPromptTest, OnlyTheTwoButtonsAnswerClosingItIsNoAnswer)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QDialog&)> act;
+        PromptAnswer answer;
+    };
+    const Case cases[] = {
+        {"Allow clicked", [](QDialog& dialog) { QTest::mouseClick(button(dialog, QStringLiteral("Allow")), Qt::LeftButton); },
+         PromptAnswer::allow},
+        {"Don’t Allow clicked",
+         [](QDialog& dialog) { QTest::mouseClick(button(dialog, QStringLiteral("Don’t Allow")), Qt::LeftButton); },
+         PromptAnswer::dontAllow},
+        {"Enter takes the default, Allow", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); },
+         PromptAnswer::allow},
+        // None of these is a refusal.
+        {"Escape", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, PromptAnswer::none},
+        {"its window closed", [](QDialog& dialog) { dialog.windowHandle()->close(); }, PromptAnswer::none},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(ask(QStringLiteral("/tmp/pictures"), row.act), row.answer);
+        EXPECT_EQ(shownParent, &window) << "opens over the window the person works in";
+    }
+}
+
+// At logout the app gets SIGTERM and quits its event loop while the prompt may be up.
+TEST_F(DialogPromptTest, TheAppEndingWhileThePromptIsUpIsNoAnswer)
+{
+    std::optional<PromptAnswer> answer;
+    QTimer::singleShot(0, [&] { answer = ask(QStringLiteral("/tmp/pictures"), [](QDialog&) { QCoreApplication::quit(); }); });
+    QCoreApplication::exec();
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, PromptAnswer::none);
+}
+
+TEST_F(DialogPromptTest, ShowsTheAppsIconAndTheFolderAsPlainTextBrokenOnlyAtSeparators)
+{
+    const QString folder = QStringLiteral("/home/anne-marie-de-la-fontaine/Bilder & <img src=\"face.png\"> <b>Pictures</b>/Huebloom");
+    ask(folder, [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    EXPECT_EQ(iconShown, appIcon.pixmap(64, 64).toImage()) << "the app's own icon, not a question mark";
+    const QStringList lines = labels[QStringLiteral("folder")].split(QLatin1Char('\n'));
+    EXPECT_EQ(lines.join(QString()), folder) << "the whole path, as written";
+    for (qsizetype index = 0; index + 1 < lines.size(); ++index) {
+        EXPECT_TRUE(lines[index].endsWith(QLatin1Char('/'))) << "broken inside a name: " << lines[index].toStdString();
+    }
+}
+
+TEST(PathLines, BreakOnlyAfterSeparatorsAndShortenANameTooWideOnItsOwn)
 {
     hb::testing::application();
-    QWidget window;
-    window.resize(640, 480);
-    window.show();
-    QApplication::setActiveWindow(&window);
-
-    QWidget* prompt = nullptr;
-    QWidget* promptParent = nullptr;
-    QTimer::singleShot(0, [&] {
-        prompt = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(prompt)) {
-            promptParent = box->parentWidget();
-            box->reject();
-        }
-    });
-    const bool allowed = detail::DialogAuthorizationPrompt().askForAccess(QStringLiteral("/tmp/pictures"));
-    ASSERT_NE(prompt, nullptr) << "the prompt was shown";
-    EXPECT_EQ(promptParent, &window);
-    EXPECT_FALSE(allowed) << "closing the prompt refuses";
+    const QFontMetrics metrics(QApplication::font());
+    const QString path = QStringLiteral("/home/anne-marie/Pictures/Huebloom");
+    struct Case {
+        const char* name;
+        int width;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {"wide enough for all", metrics.horizontalAdvance(path), {path}},
+        {"two lines",
+         std::max(metrics.horizontalAdvance(QStringLiteral("/home/anne-marie/")),
+                  metrics.horizontalAdvance(QStringLiteral("Pictures/Huebloom"))),
+         {QStringLiteral("/home/anne-marie/"), QStringLiteral("Pictures/Huebloom")}},
+        {"a name each", metrics.horizontalAdvance(QStringLiteral("anne-marie/")),
+         {QStringLiteral("/home/"), QStringLiteral("anne-marie/"), QStringLiteral("Pictures/"), QStringLiteral("Huebloom")}},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(pathLines(path, metrics, row.width), row.lines);
+    }
+    const int narrow = metrics.horizontalAdvance(QStringLiteral("Pictures/"));
+    const QStringList shortened = pathLines(path, metrics, narrow);
+    ASSERT_EQ(shortened.size(), 4);
+    EXPECT_TRUE(shortened[1].contains(QChar(0x2026))) << shortened[1].toStdString();
+    EXPECT_TRUE(shortened[1].startsWith(QLatin1Char('a')) && shortened[1].endsWith(QLatin1Char('/')))
+        << "shortened in the middle: " << shortened[1].toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(shortened[1]), narrow);
 }
 
 }  // namespace
