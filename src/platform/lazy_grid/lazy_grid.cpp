@@ -37,6 +37,11 @@ int preferredHeight(const QWidget *widget, int width)
 
 }  // namespace
 
+int LazyGrid::columnWidthOf(const ColumnGeometry &geometry)
+{
+    return static_cast<int>(std::lround(geometry.itemWidth));
+}
+
 LazyGrid::LazyGrid(QWidget *parent) : QAbstractScrollArea(parent), m_content(new QWidget(viewport()))
 {
     setFrameShape(QFrame::NoFrame);
@@ -180,7 +185,7 @@ QRect LazyGrid::cellRect(int index) const
     const int column = index % geometry.columns;
     const int x = m_gridMargins.left() + static_cast<int>(std::lround(geometry.columnX(column)));
     const int y = gridTop() + (row + 1 < rowTopsCount() ? m_rowTops[row] : 0);
-    return {x, y, m_itemWidth, rowHeight(row)};
+    return {x, y, columnWidthOf(geometry), rowHeight(row)};
 }
 
 int LazyGrid::rowHeight(int row) const
@@ -266,7 +271,7 @@ int LazyGrid::gridTop() const
     return preferredHeight(m_topInset, width) + preferredHeight(m_header, width) + m_gridMargins.top();
 }
 
-int LazyGrid::measureUniformRowHeight()
+int LazyGrid::measureUniformRowHeight(int columnWidth)
 {
     // 0 when nothing can be measured yet; the next layout tries again.
     if (m_ids.isEmpty() || !m_factory) {
@@ -287,19 +292,22 @@ int LazyGrid::measureUniformRowHeight()
     if (sample == nullptr) {
         return 0;
     }
-    return std::max(1, heightAtWidth(sample, m_itemWidth));
+    return std::max(1, heightAtWidth(sample, columnWidth));
 }
 
-bool LazyGrid::ensureRowTops(int columns)
+bool LazyGrid::ensureRowTops(const ColumnGeometry &geometry)
 {
+    const int columns = geometry.columns;
+    const int columnWidth = columnWidthOf(geometry);
     const int rows = rowCount(static_cast<int>(m_ids.size()), columns);
-    if (!m_rowTopsStale && m_rowTopsColumns == columns && rowTopsCount() == rows + 1) {
+    if (!m_rowTopsStale && m_rowTopsColumns == columns && m_rowTopsWidth == columnWidth &&
+        rowTopsCount() == rows + 1) {
         return true;
     }
     m_rowTops.clear();
     int uniform = 0;
     if (!m_rowHeight && rows > 0) {
-        uniform = measureUniformRowHeight();
+        uniform = measureUniformRowHeight(columnWidth);
         if (uniform <= 0) {
             return false;
         }
@@ -310,11 +318,12 @@ bool LazyGrid::ensureRowTops(int columns)
     for (int row = 0; row < rows; ++row) {
         const int first = row * columns;
         const int height =
-            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), m_itemWidth)) : uniform;
+            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), columnWidth)) : uniform;
         m_rowTops.append(m_rowTops.last() + height + m_spacing);
     }
     m_rowTopsStale = false;
     m_rowTopsColumns = columns;
+    m_rowTopsWidth = columnWidth;
     return true;
 }
 
@@ -332,7 +341,7 @@ void LazyGrid::relayout()
     }
     const ColumnGeometry geometry = columnGeometry();
     const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
-    const int rowsHeight = rows > 0 && ensureRowTops(geometry.columns) ? m_rowTops.last() - m_spacing : 0;
+    const int rowsHeight = rows > 0 && ensureRowTops(geometry) ? m_rowTops.last() - m_spacing : 0;
     m_contentHeight = gridTop() + rowsHeight + m_gridMargins.bottom();
 
     QScrollBar *bar = verticalScrollBar();
@@ -363,7 +372,8 @@ void LazyGrid::updateBuiltCells()
 {
     const ColumnGeometry geometry = columnGeometry();
     const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
-    if (m_ids.isEmpty() || !m_factory || m_rowTopsStale || rowTopsCount() != rows + 1) {
+    if (m_ids.isEmpty() || !m_factory || m_rowTopsStale || rowTopsCount() != rows + 1 ||
+        m_rowTopsWidth != columnWidthOf(geometry)) {
         const QList<std::int64_t> built = m_cells.keys();
         for (const std::int64_t id : built) {
             dropCell(id);

@@ -34,7 +34,7 @@ public:
     // Builds the cell of the item at `index` of the current list. The grid owns what it returns.
     using CellFactory = std::function<QWidget *(int index)>;
     // The height of the row holding the items [firstIndex, endIndex) of the current list at the
-    // item width. Asked for every row whenever the width, the columns or the items change, so it
+    // column width (the item width, or less in a view narrower than one column). Asked for every row whenever the width, the columns or the items change, so it
     // should measure cheaply.
     using RowHeight = std::function<int(int firstIndex, int endIndex, int itemWidth)>;
     // One height for every row; without either function, every row is as tall as a built cell.
@@ -57,7 +57,8 @@ public:
     [[nodiscard]] const QList<std::int64_t> &items() const { return m_ids; }
     [[nodiscard]] int itemCount() const { return static_cast<int>(m_ids.size()); }
 
-    // The width of every column, in points; the grid lays out again at once.
+    // The width of every column, in points; the grid lays out again at once. When not even one
+    // column of this width fits the view, the one column is as wide as the view allows.
     void setItemWidth(int width);
     [[nodiscard]] int itemWidth() const { return m_itemWidth; }
     void setSpacing(int spacing);
@@ -111,10 +112,11 @@ private:
     void updateBuiltCells();
     void placeCell(int index, QWidget *cell) const;
     void dropCell(std::int64_t id);
-    [[nodiscard]] int measureUniformRowHeight();
-    // Where each row starts below the grid's top, measured again when stale or the columns changed;
-    // false while nothing can be measured yet.
-    bool ensureRowTops(int columns);
+    [[nodiscard]] int measureUniformRowHeight(int columnWidth);
+    // Where each row starts below the grid's top, measured again when stale or the columns or
+    // their width changed; false while nothing can be measured yet.
+    bool ensureRowTops(const ColumnGeometry &geometry);
+    [[nodiscard]] static int columnWidthOf(const ColumnGeometry &geometry);
     [[nodiscard]] int rowTopsCount() const { return static_cast<int>(m_rowTops.size()); }
     [[nodiscard]] int gridTop() const;
 
@@ -134,6 +136,7 @@ private:
     QList<int> m_rowTops;
     bool m_rowTopsStale = true;
     int m_rowTopsColumns = 0;
+    int m_rowTopsWidth = 0;
     int m_contentHeight = 0;
     int m_highWater = 0;
 };

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QApplication>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -138,6 +140,48 @@ TEST_F(CatalogScreensTest, ItemWidthLaysOutTheGrid)
     QTest::keyClick(&slider, Qt::Key_End);
     EXPECT_EQ(grid.itemWidth(), 600);
     EXPECT_EQ(grid.columnGeometry().columns, 2);
+}
+
+// Where a widget's centre lies in its window, for clicks sent through the window as a person's are.
+QPoint centreInWindow(QWidget *widget) { return widget->mapTo(widget->window(), widget->rect().center()); }
+
+// In a window narrower than one column (the default 600 in the smallest window) the one column
+// takes the width there is: every control of the card lies inside the view, and a click through the
+// window on Copy and on the heart reaches them.
+TEST_F(CatalogScreensTest, NarrowWindowFitsTheCard)
+{
+    auto scene = show<GradientListScene>(QSize(480, 900));
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    ASSERT_EQ(grid.itemWidth(), 600);
+    auto *card = qobject_cast<hb::browser::GradientCardView *>(grid.cellAt(0));
+    ASSERT_NE(card, nullptr);
+    const QRect view = grid.viewport()->rect();
+    for (QWidget *control : {static_cast<QWidget *>(card->likeButton()), static_cast<QWidget *>(card->saveButton()),
+                             card->gradientSquare(), static_cast<QWidget *>(card->copyButton())}) {
+        const QRect inView(control->mapTo(grid.viewport(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(view.contains(QRect(inView.left(), view.top(), inView.width(), 1)))
+            << control->metaObject()->className() << " at " << inView.left() << ".." << inView.right()
+            << " in a view " << view.width() << " wide";
+    }
+    EXPECT_LE(card->width(), view.width() - 32) << "the default padding stays on both sides";
+
+    // Through the window: the heart, then Copy (which shows its toast and logs its event).
+    const auto scrollToMiddle = [&grid, &card](QWidget *control) {
+        grid.setScrollPosition(card->y() + control->y() - grid.viewport()->height() / 2);
+        QCoreApplication::processEvents();
+    };
+    scrollToMiddle(card->likeButton());
+    QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreInWindow(card->likeButton()));
+    EXPECT_TRUE(card->isLiked());
+    scrollToMiddle(card->copyButton());
+    QSignalSpy copied(card->copyButton(), &QAbstractButton::clicked);
+    QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreInWindow(card->copyButton()));
+    EXPECT_EQ(copied.count(), 1);
+
+    // Wider again, the column is back to the item width.
+    scene->resize(1000, 900);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.cellAt(0)->width(), 600);
 }
 
 // A row is as tall as its tallest card: at item width 200 the cards of one row end the standard
