@@ -301,7 +301,9 @@ void GradientCardView::saveGradientImage()
     std::optional<render::Image> image;
     {
         const std::shared_ptr<graphics::Layer> layer = entry_.makeLayer();
-        image = renderGradientImage(*layer, itemWidth_.value());
+        if (layer) {
+            image = renderGradientImage(*layer, app::usableItemWidth(itemWidth_.value()));
+        }
     }
     // The card may be gone when the library answers (its grid scrolled on): the haptic still
     // plays, while the toast had only the card's own container to go to.

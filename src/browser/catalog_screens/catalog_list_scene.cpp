@@ -26,17 +26,7 @@ namespace {
 // The spring of opening and closing the preview.
 motion::Animation previewSpring() { return motion::Animation::spring(0.5, 1.0, 0.0); }
 
-// A stored width outside what any screen can show (a hand-edited store) still lays out: one point
-// at least, and never wider than a column any display could hold.
-constexpr double widestItem = 16384.0;
-
-int columnWidthFor(double itemWidth)
-{
-    if (!std::isfinite(itemWidth)) {
-        return static_cast<int>(MenuView::maximumItemWidth);
-    }
-    return static_cast<int>(std::lround(std::clamp(itemWidth, 1.0, widestItem)));
-}
+int columnWidthFor(double itemWidth) { return static_cast<int>(std::lround(app::usableItemWidth(itemWidth))); }
 
 }  // namespace
 

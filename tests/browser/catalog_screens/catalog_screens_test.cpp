@@ -184,6 +184,35 @@ TEST_F(CatalogScreensTest, NarrowWindowFitsTheCard)
     EXPECT_EQ(grid.cellAt(0)->width(), 600);
 }
 
+// A stored width outside the slider's range (a hand-edited file) lays the grid out at the nearest
+// end of the range, at start and when it changes; the store keeps what it holds.
+TEST_F(CatalogScreensTest, AStoredWidthOutsideTheSlidersRangeUsesTheNearestEnd)
+{
+    struct Case {
+        const char *name;
+        double stored;
+        int column;
+    };
+    const Case cases[] = {
+        // Regression: the grid clamped only to 1..16384, a gigabyte of cells at 1e308.
+        {"far above", 1e308, 600},
+        {"just above", 600.5, 600},
+        {"inside", 330, 330},
+        {"just below", 199.9, 200},
+        {"zero", 0, 200},
+        {"negative", -1e9, 200},
+    };
+    for (const Case &row : cases) {
+        settings::itemWidth.bind(*store).set(row.stored);
+        auto scene = show<GradientListScene>(QSize(1400, 800));
+        EXPECT_EQ(scene->grid().itemWidth(), row.column) << row.name << " at start";
+        settings::itemWidth.bind(*store).set(400.0);
+        settings::itemWidth.bind(*store).set(row.stored);
+        EXPECT_EQ(scene->grid().itemWidth(), row.column) << row.name << " when it changes";
+        EXPECT_EQ(settings::itemWidth.bind(*store).value(), row.stored) << row.name;
+    }
+}
+
 // A row is as tall as its tallest card: at item width 200 the cards of one row end the standard
 // spacing (12 points) above the cards of the next, at the top, the middle and the end of each
 // catalog, and no card is squeezed below its own height.
