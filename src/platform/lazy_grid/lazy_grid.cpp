@@ -35,6 +35,24 @@ int preferredHeight(const QWidget *widget, int width)
     return widget == nullptr || widget->isHidden() ? 0 : heightAtWidth(widget, width);
 }
 
+// The widgets under `root` (and `root` itself) that Tab can reach, in the order they were made,
+// which is the order they stand in on screen.
+void appendTabStops(QList<QWidget *> &stops, QWidget *root)
+{
+    if (root == nullptr) {
+        return;
+    }
+    const auto takesTab = [](const QWidget *widget) { return (widget->focusPolicy() & Qt::TabFocus) != 0; };
+    if (takesTab(root)) {
+        stops.append(root);
+    }
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (takesTab(child)) {
+            stops.append(child);
+        }
+    }
+}
+
 }  // namespace
 
 int LazyGrid::columnWidthOf(const ColumnGeometry &geometry)
@@ -102,6 +120,7 @@ void LazyGrid::setItems(QList<std::int64_t> ids)
         }
     }
     relayout();
+    orderTabStops();
 }
 
 void LazyGrid::rebuildCells()
@@ -388,9 +407,12 @@ void LazyGrid::updateBuiltCells()
     const RowRange build = rowsMeeting(viewTop - buildAheadViewports * viewHeight,
                                        viewTop + (1.0 + buildAheadViewports) * viewHeight, tops);
 
+    // The cell holding the focus stays, however far it scrolled: dropping it would send the focus
+    // on to another cell and the view after it.
+    const QWidget *focused = window()->focusWidget();
     QList<std::int64_t> far;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        if (!keep.contains(m_indexOfId.value(it.key()) / geometry.columns)) {
+        if (!keep.contains(m_indexOfId.value(it.key()) / geometry.columns) && !it.value()->isAncestorOf(focused)) {
             far.append(it.key());
         }
     }
@@ -400,6 +422,7 @@ void LazyGrid::updateBuiltCells()
 
     const int firstIndex = build.first * geometry.columns;
     const int lastIndex = std::min(static_cast<int>(m_ids.size()), build.last * geometry.columns);
+    bool builtAny = false;
     for (int index = firstIndex; index < lastIndex; ++index) {
         const std::int64_t id = m_ids[index];
         if (m_cells.contains(id)) {
@@ -413,8 +436,54 @@ void LazyGrid::updateBuiltCells()
         placeCell(index, cell);
         cell->show();
         m_cells.insert(id, cell);
+        builtAny = true;
     }
     m_highWater = std::max(m_highWater, builtCellCount());
+    if (builtAny) {
+        orderTabStops();
+    }
+}
+
+void LazyGrid::orderTabStops()
+{
+    // Cells join the window's tab chain in the order they are built, which follows the scrolling;
+    // Tab goes through them in the order of the items instead, after the inset and the header.
+    QList<QWidget *> stops;
+    appendTabStops(stops, m_topInset);
+    appendTabStops(stops, m_header);
+    for (const std::int64_t id : std::as_const(m_ids)) {
+        appendTabStops(stops, m_cells.value(id, nullptr));
+    }
+    for (int index = 1; index < stops.size(); ++index) {
+        QWidget::setTabOrder(stops[index - 1], stops[index]);
+    }
+}
+
+bool LazyGrid::focusNextPrevChild(bool next)
+{
+    if (!QAbstractScrollArea::focusNextPrevChild(next)) {
+        return false;
+    }
+    QWidget *focused = window()->focusWidget();
+    if (focused != nullptr && m_content->isAncestorOf(focused)) {
+        scrollToShow(focused);
+    }
+    return true;
+}
+
+void LazyGrid::scrollToShow(const QWidget *widget)
+{
+    // The part of the view not covered by the inset, with the spacing as a margin so the control
+    // does not sit on the edge.
+    const QRect area(widget->mapTo(m_content, QPoint(0, 0)), widget->size());
+    const int insetHeight = preferredHeight(m_topInset, viewport()->width());
+    const int top = scrollPosition() + insetHeight;
+    const int bottom = scrollPosition() + viewport()->height();
+    if (area.top() - m_spacing < top || area.height() + 2 * m_spacing > bottom - top) {
+        setScrollPosition(area.top() - m_spacing - insetHeight);
+    } else if (area.bottom() + 1 + m_spacing > bottom) {
+        setScrollPosition(area.bottom() + 1 + m_spacing - viewport()->height());
+    }
 }
 
 void LazyGrid::dropCell(std::int64_t id)

@@ -27,6 +27,10 @@ namespace hb::lazy_grid {
 // translucent in the inset lets the content show through.
 //
 // Scrolling: the wheel, the scroll bar, Page Up/Down, Home/End and the arrow keys.
+//
+// Keyboard focus: Tab and Shift+Tab go through the inset, the header and then the cells in the
+// order of the items, and the view scrolls to show the control the focus lands on. The cell that
+// holds the focus is kept while it is out of view.
 class LazyGrid : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -105,8 +109,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void orderTabStops();
+    void scrollToShow(const QWidget *widget);
     void relayout();
     void updateScrollBar();
     void updateBuiltCells();

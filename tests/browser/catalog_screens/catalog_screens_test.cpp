@@ -16,8 +16,11 @@
 
 #include "browser/cards/gradient_card_view.h"
 #include "browser/catalog_screens/list_scenes.h"
+#include "browser/menu/gradient_type_view.h"
 #include "browser/menu/menu_view.h"
 #include "browser/menu/navi_view.h"
+#include "controls/nice_button.h"
+#include "platform/widgets/segmented_picker.h"
 #include "stored_settings/stored_settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
@@ -337,6 +340,106 @@ TEST_F(CatalogScreensTest, TopBarFadesWhileScrolling)
     EXPECT_FALSE(scene->isScrolling());
     EXPECT_FALSE(bar.isFaded());
     EXPECT_EQ(bar.animator().targetOpacity(), 1.0);
+}
+
+// The card whose control `widget` is, or null.
+hb::browser::GradientCardView *cardOf(QWidget *widget)
+{
+    for (QWidget *ancestor = widget; ancestor != nullptr; ancestor = ancestor->parentWidget()) {
+        if (auto *card = qobject_cast<hb::browser::GradientCardView *>(ancestor)) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+class KeyboardTest : public CatalogScreensTest {
+protected:
+    template <typename Scene>
+    std::unique_ptr<Scene> showActive(QSize size = QSize(1280, 800))
+    {
+        auto scene = show<Scene>(size);
+        QApplication::setActiveWindow(scene.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(scene.get()));
+        return scene;
+    }
+
+    // A key as a person presses it: through the window, to whatever has the focus.
+    static void press(QWidget *scene, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(scene->windowHandle(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    // Whether the focused control lies wholly in the part of the view the top bar leaves free.
+    static bool inView(hb::lazy_grid::LazyGrid &grid, QWidget *control)
+    {
+        const QRect area(control->mapTo(grid.viewport(), QPoint(0, 0)), control->size());
+        const int insetBottom = grid.topInset()->geometry().bottom() + 1;
+        return area.top() >= insetBottom && area.bottom() < grid.viewport()->height();
+    }
+};
+
+// Tab goes through the top bar, the menu and then each card's like, save, gradient square and
+// Copy in catalog order, and the view scrolls to keep the focused control in sight; Space then
+// likes the card in view. (Before, 41 Tabs left the view at the top while Space liked card 13.)
+TEST_F(KeyboardTest, TabWalksTheCardsInOrderAndTheViewFollows)
+{
+    settings::itemWidth.bind(*store).set(200.0);
+    auto scene = showActive<GradientListScene>();
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    ASSERT_TRUE(grid.hasFocus());
+
+    QWidget *expectedFirst[] = {&scene->naviView().settingsButton(),
+                                &scene->menuView().gradientTypeView().picker(),
+                                &scene->menuView().likesSwitch(), &scene->menuView().sizeSlider()};
+    for (QWidget *control : expectedFirst) {
+        press(scene.get(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), control) << control->metaObject()->className();
+    }
+    std::int64_t lastCard = 0;
+    int stopsOnThisCard = 0;
+    for (int tab = 0; tab < 80; ++tab) {
+        press(scene.get(), Qt::Key_Tab);
+        QWidget *focused = QApplication::focusWidget();
+        hb::browser::GradientCardView *card = cardOf(focused);
+        ASSERT_NE(card, nullptr) << "Tab " << tab << " left the cards for "
+                                 << (focused != nullptr ? focused->metaObject()->className() : "nothing");
+        EXPECT_TRUE(inView(grid, focused)) << "Tab " << tab << " on card " << card->id() << " at scroll "
+                                           << grid.scrollPosition();
+        if (card->id() == lastCard) {
+            ++stopsOnThisCard;
+        } else {
+            EXPECT_EQ(card->id(), lastCard + 1) << "cards in catalog order";
+            if (lastCard != 0) {
+                EXPECT_EQ(stopsOnThisCard, 4) << "like, save, square and Copy of card " << lastCard;
+            }
+            lastCard = card->id();
+            stopsOnThisCard = 1;
+        }
+    }
+    EXPECT_GE(lastCard, 20);
+    EXPECT_GT(grid.scrollPosition(), 0);
+
+    // On to the next heart, and Space likes that card, which is in view.
+    for (int tab = 0; tab < 4 && cardOf(QApplication::focusWidget())->likeButton() != QApplication::focusWidget();
+         ++tab) {
+        press(scene.get(), Qt::Key_Tab);
+    }
+    hb::browser::GradientCardView *liked = cardOf(QApplication::focusWidget());
+    press(scene.get(), Qt::Key_Space);
+    EXPECT_EQ(settings::webgradientsLikes.bind(*store).value(), hb::app::LikesList{liked->id()});
+    EXPECT_TRUE(inView(grid, liked->likeButton()));
+
+    // Shift+Tab walks back the same way, the view following upwards.
+    const int position = grid.scrollPosition();
+    for (int tab = 0; tab < 64; ++tab) {
+        press(scene.get(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(cardOf(focused), nullptr);
+        EXPECT_TRUE(inView(grid, focused)) << "Shift+Tab " << tab;
+    }
+    EXPECT_LT(grid.scrollPosition(), position);
 }
 
 // The page takes the keyboard when it appears: Page Down, End and Home scroll it.
