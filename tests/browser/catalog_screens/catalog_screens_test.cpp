@@ -442,6 +442,59 @@ TEST_F(KeyboardTest, TabWalksTheCardsInOrderAndTheViewFollows)
     EXPECT_LT(grid.scrollPosition(), position);
 }
 
+// The gradient square takes the focus, Enter or Space on it opens the preview as a click does;
+// the preview closes with Escape, Enter, Space or a click, the focus going back to the square, and
+// while it is shown no key reaches the page under it.
+TEST_F(KeyboardTest, ThePreviewTakesTheKeysAndGivesTheFocusBack)
+{
+    auto scene = showActive<GradientListScene>(QSize(1280, 900));
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    auto *card = qobject_cast<hb::browser::GradientCardView *>(grid.cellAt(0));
+    ASSERT_NE(card, nullptr);
+    QWidget *square = card->gradientSquare();
+    for (int tab = 0; tab < 20 && QApplication::focusWidget() != square; ++tab) {
+        press(scene.get(), Qt::Key_Tab);
+    }
+    ASSERT_EQ(QApplication::focusWidget(), square) << "Tab reaches the square";
+
+    struct Case {
+        const char *name;
+        Qt::Key opening;
+        Qt::Key closing;
+    };
+    const Case cases[] = {
+        {"Enter opens, Escape closes", Qt::Key_Return, Qt::Key_Escape},
+        {"Space opens, Enter closes", Qt::Key_Space, Qt::Key_Return},
+        {"keypad Enter opens, Space closes", Qt::Key_Enter, Qt::Key_Space},
+    };
+    for (const Case &row : cases) {
+        press(scene.get(), row.opening);
+        ASSERT_EQ(scene->previewGradient(), hb::Gradients::fromRawValue(1)) << row.name;
+        const int position = grid.scrollPosition();
+        // Keys meant for the page: none of them acts on it while the preview is shown.
+        press(scene.get(), Qt::Key_PageDown);
+        press(scene.get(), Qt::Key_End);
+        press(scene.get(), Qt::Key_Tab);
+        press(scene.get(), Qt::Key_Tab);
+        press(scene.get(), Qt::Key_Comma, Qt::ControlModifier);
+        EXPECT_EQ(grid.scrollPosition(), position) << row.name;
+        EXPECT_EQ(navigator.currentPath(), QStringLiteral("/webgradients")) << row.name << ": no settings page";
+        EXPECT_EQ(QApplication::focusWidget(), scene->preview()) << row.name;
+        EXPECT_TRUE(settings::webgradientsLikes.bind(*store).value().empty()) << row.name;
+
+        press(scene.get(), row.closing);
+        EXPECT_EQ(scene->previewGradient(), std::nullopt) << row.name;
+        EXPECT_EQ(QApplication::focusWidget(), square) << row.name << ": the focus is back on the square";
+    }
+
+    // A click opens it too, and Escape still gives the focus back to the square.
+    QTest::mouseClick(scene->windowHandle(), Qt::LeftButton, Qt::NoModifier, centreInWindow(square));
+    ASSERT_NE(scene->preview(), nullptr);
+    press(scene.get(), Qt::Key_Escape);
+    EXPECT_EQ(scene->preview(), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), square);
+}
+
 // The page takes the keyboard when it appears: Page Down, End and Home scroll it.
 TEST_F(CatalogScreensTest, KeysScrollThePage)
 {
