@@ -190,7 +190,7 @@ void LazyGrid::setTopInset(QWidget *inset)
 
 ColumnGeometry LazyGrid::columnGeometry() const
 {
-    const int available = viewport()->width() - m_gridMargins.left() - m_gridMargins.right();
+    const int available = layoutWidth() - m_gridMargins.left() - m_gridMargins.right();
     return adaptiveColumns(available, m_itemWidth, m_spacing);
 }
 
@@ -286,8 +286,19 @@ bool LazyGrid::eventFilter(QObject *watched, QEvent *event)
 
 int LazyGrid::gridTop() const
 {
-    const int width = viewport()->width();
-    return preferredHeight(m_topInset, width) + preferredHeight(m_header, width) + m_gridMargins.top();
+    return preferredHeight(m_topInset, viewport()->width()) + preferredHeight(m_header, layoutWidth()) +
+           m_gridMargins.top();
+}
+
+int LazyGrid::layoutWidth() const
+{
+    // The header and the columns take the width beside the scroll bar whether the bar shows or
+    // not, so nothing moves when it comes or goes: a change of the columns would change the
+    // content's height and could bring the bar back, and the rest would shift by half its width.
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+        return viewport()->width();
+    }
+    return std::max(0, contentsRect().width() - verticalScrollBar()->sizeHint().width());
 }
 
 int LazyGrid::measureUniformRowHeight(int columnWidth)
@@ -356,7 +367,8 @@ void LazyGrid::relayout()
         m_topInset->raise();
     }
     if (m_header != nullptr) {
-        m_header->setGeometry(0, insetHeight, width, preferredHeight(m_header, width));
+        const int headerWidth = layoutWidth();
+        m_header->setGeometry(0, insetHeight, headerWidth, preferredHeight(m_header, headerWidth));
     }
     const ColumnGeometry geometry = columnGeometry();
     const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);

@@ -22,6 +22,9 @@ namespace hb::lazy_grid {
 // width as fit, `spacing` apart, centred; rows are `spacing` apart, each as tall as the row height
 // function says for its items (the tallest of them, say), so rows of short cells stay close.
 //
+// The header and the columns keep the scroll bar's room beside them while the bar is hidden, so
+// they stay where they are when it appears or goes.
+//
 // Above the cells sits an optional header that scrolls with them, and over the top of the view an
 // optional inset (a top bar): the content starts below the inset and scrolls under it, so anything
 // translucent in the inset lets the content show through.
@@ -70,7 +73,7 @@ public:
     // Space around the block of cells (not around the header).
     void setGridMargins(const QMargins &margins);
 
-    // A widget above the cells, as wide as the view, that scrolls with them. The grid owns it;
+    // A widget above the cells, as wide as the columns' room, that scrolls with them. The grid owns it;
     // nullptr removes (and deletes) the current one.
     void setHeader(QWidget *header);
     [[nodiscard]] QWidget *header() const { return m_header; }
@@ -126,6 +129,9 @@ private:
     [[nodiscard]] static int columnWidthOf(const ColumnGeometry &geometry);
     [[nodiscard]] int rowTopsCount() const { return static_cast<int>(m_rowTops.size()); }
     [[nodiscard]] int gridTop() const;
+    // The width the header and the columns are laid out in: the view's, less the scroll bar's
+    // room even while the bar is hidden.
+    [[nodiscard]] int layoutWidth() const;
 
     CellFactory m_factory;
     RowHeight m_rowHeight;

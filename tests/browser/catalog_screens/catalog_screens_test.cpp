@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -214,6 +215,44 @@ TEST_F(CatalogScreensTest, AStoredWidthOutsideTheSlidersRangeUsesTheNearestEnd)
         EXPECT_EQ(scene->grid().itemWidth(), row.column) << row.name << " when it changes";
         EXPECT_EQ(settings::itemWidth.bind(*store).value(), row.stored) << row.name;
     }
+}
+
+// The scroll bar coming or going moves nothing: the columns keep their number and place, the menu
+// its place, and the top bar's title stays centred on the window. (Unliking with the filter on
+// went from 3 to 4 columns, the menu moved by 7 points, the title sat 7 points left of centre.)
+TEST_F(CatalogScreensTest, TheScrollBarComingOrGoingMovesNothing)
+{
+    settings::itemWidth.bind(*store).set(200.0);
+    settings::onlyShowLikes.bind(*store).set(true);
+    setLikes(settings::webgradientsLikes, {1, 2, 3, 4});
+    // 875 points: three 200-point columns beside the scroll bar, four without it.
+    auto scene = show<GradientListScene>(QSize(875, 700));
+    hb::lazy_grid::LazyGrid &grid = scene->grid();
+    struct Layout {
+        int columns;
+        int firstCardX;
+        int menuX;
+        int titleCentre;
+    };
+    const auto layout = [&grid, &scene] {
+        QCoreApplication::processEvents();
+        QWidget *title = scene->naviView().findChild<QLabel *>();
+        return Layout{grid.columnGeometry().columns, grid.cellAt(0)->mapTo(scene.get(), QPoint(0, 0)).x(),
+                      scene->menuView().panels().first()->mapTo(scene.get(), QPoint(0, 0)).x(),
+                      title->mapTo(scene.get(), title->rect().center()).x()};
+    };
+    const Layout withBar = layout();
+    ASSERT_TRUE(grid.verticalScrollBar()->isVisible()) << "two rows of cards overflow the window";
+    EXPECT_EQ(withBar.columns, 3);
+    EXPECT_NEAR(withBar.titleCentre, scene->width() / 2, 1);
+
+    setLikes(settings::webgradientsLikes, {1, 2, 3});
+    const Layout withoutBar = layout();
+    ASSERT_FALSE(grid.verticalScrollBar()->isVisible()) << "one row fits";
+    EXPECT_EQ(withoutBar.columns, withBar.columns);
+    EXPECT_EQ(withoutBar.firstCardX, withBar.firstCardX);
+    EXPECT_EQ(withoutBar.menuX, withBar.menuX);
+    EXPECT_NEAR(withoutBar.titleCentre, scene->width() / 2, 1);
 }
 
 // A row is as tall as its tallest card: at item width 200 the cards of one row end the standard
