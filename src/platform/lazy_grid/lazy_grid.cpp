@@ -250,7 +250,10 @@ void LazyGrid::scrollContentsBy(int /*dx*/, int dy)
     }
     m_content->move(0, -scrollPosition());
     updateBuiltCells();
-    emit cellFramesChanged();
+    // The frames are the cells': with none built (an empty list) there is nothing that moved.
+    if (!m_cells.isEmpty()) {
+        emit cellFramesChanged();
+    }
 }
 
 void LazyGrid::keyPressEvent(QKeyEvent *event)
@@ -385,7 +388,10 @@ void LazyGrid::relayout()
         placeCell(m_indexOfId.value(it.key()), it.value());
     }
     updateBuiltCells();
-    emit cellFramesChanged();
+    // The frames are the cells': with none built (an empty list) there is nothing that moved.
+    if (!m_cells.isEmpty()) {
+        emit cellFramesChanged();
+    }
 }
 
 void LazyGrid::placeCell(int index, QWidget *cell) const

@@ -103,7 +103,7 @@ public:
 
 signals:
     // The frames of the cells moved on screen: the content scrolled or was laid out again. One
-    // signal per change, for whoever watches the scroll state.
+    // signal per change, for whoever watches the scroll state; never while no cell is built.
     void cellFramesChanged();
 
 protected:

@@ -255,6 +255,22 @@ TEST_F(CatalogScreensTest, TheScrollBarComingOrGoingMovesNothing)
     EXPECT_NEAR(withoutBar.titleCentre, scene->width() / 2, 1);
 }
 
+// With the filter on and no likes the grid is empty: resizing the window moves no card, so the top
+// bar does not fade.
+TEST_F(CatalogScreensTest, AnEmptyGridKeepsTheTopBarWhileTheWindowResizes)
+{
+    settings::onlyShowLikes.bind(*store).set(true);
+    auto scene = show<GradientListScene>(QSize(1000, 700));
+    QCoreApplication::processEvents();
+    for (int step = 1; step <= 5; ++step) {
+        timeline.advance(20ms);
+        scene->resize(1000 - 40 * step, 700 - 20 * step);
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(scene->isScrolling());
+    EXPECT_FALSE(scene->topBar().isFaded());
+}
+
 // A row is as tall as its tallest card: at item width 200 the cards of one row end the standard
 // spacing (12 points) above the cards of the next, at the top, the middle and the end of each
 // catalog, and no card is squeezed below its own height.
