@@ -1,5 +1,6 @@
 #include "platform/widgets/segmented_picker.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 
 #include "platform/shape/continuous_rounded_rect.h"
 #include "platform/theme/palette.h"
+#include "platform/widgets/accessibility_p.h"
 #include "platform/widgets/fills_p.h"
 
 namespace hb::widgets {
@@ -30,6 +32,7 @@ constexpr double dividerHeightFraction = 0.5;
 
 SegmentedPicker::SegmentedPicker(QStringList labels, QWidget *parent) : QWidget(parent)
 {
+    detail::installAccessibilityFactory();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -54,6 +57,17 @@ void SegmentedPicker::setSelectedIndex(int index)
     }
     m_selected = valid;
     update();
+    announceSelection();
+}
+
+void SegmentedPicker::announceSelection()
+{
+    if (m_selected < 0) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Selection);
+    event.setChild(m_selected);
+    QAccessible::updateAccessibility(&event);
 }
 
 QFont SegmentedPicker::labelFont(bool selected) const
@@ -113,6 +127,7 @@ void SegmentedPicker::choose(int index)
     }
     m_selected = index;
     update();
+    announceSelection();
     emit selectionChanged(index);
 }
 
