@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "app/root_view.h"
@@ -28,9 +29,8 @@ MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants
       m_deviceLocale(std::move(deviceLocale)), m_translations(appTranslationTables())
 {
     setWindowTitle(QStringLiteral("Huebloom"));
-    // Wide enough for the menu's 428-point column beside a column of cards.
-    resize(1100, 760);
     setMinimumSize(480, 360);
+    placeFirstWindow();
 
     // Language and colours first, so the first frame already has them.
     applyLocale();
@@ -47,6 +47,28 @@ MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::placeFirstWindow()
+{
+    // Wide enough for the menu's 428-point column beside a column of cards.
+    const QSize preferred(1100, 760);
+    const QScreen *shownOn = screen();
+    if (shownOn == nullptr) {
+        resize(preferred);
+        return;
+    }
+    // On a screen too small for it (a large scale factor, a small display) the window takes nine
+    // tenths of the free area, centred, so its frame and title bar stay on the screen whatever the
+    // decorations measure.
+    const QRect available = shownOn->availableGeometry();
+    if (available.width() >= preferred.width() && available.height() >= preferred.height()) {
+        resize(preferred);
+        return;
+    }
+    const QSize room = available.size() * 0.9;
+    resize(preferred.boundedTo(room).expandedTo(minimumSize()));
+    move(available.center() - QPoint(width() / 2, height() / 2));
+}
 
 void MainWindow::applySettings()
 {

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] RootView &rootView() const { return *m_rootView; }
 
 private:
+    // The first size and place: the preferred size where the screen has room for it.
+    void placeFirstWindow();
     void applySettings();
     void applyLocale();
     void applyTheme();

@@ -17,6 +17,7 @@
 
 #include "settings/settings_header.h"
 #include "stored_settings/app_constants.h"
+#include "drawing/shape/continuous_rounded_rect.h"
 #include "toolkit/theme/palette.h"
 
 namespace hb::settings {
@@ -95,7 +96,9 @@ private:
     int m_height = 0;
 };
 
-// A section header: the entry's name in white on an accent capsule, centred, with room around it.
+// A section header: the entry's name in white on an accent capsule with continuous corners,
+// centred, with room around it, on the page's background: pinned, it covers the text that scrolls
+// under it.
 class LicenseHeaderView : public QWidget {
 public:
     LicenseHeaderView(QString name, QWidget *parent) : QWidget(parent), m_name(std::move(name))
@@ -110,6 +113,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), palette().color(QPalette::Window));
         const QFont font = titleFont(this->font());
         const QFontMetrics metrics(font);
         const int available = std::max(0, width() - 4 * spacing);
@@ -117,9 +121,8 @@ protected:
         const int capsuleWidth = metrics.horizontalAdvance(shown) + 2 * spacing;
         const int capsuleHeight = metrics.height() + 2 * spacing;
         const QRectF capsule((width() - capsuleWidth) / 2.0, spacing, capsuleWidth, capsuleHeight);
-        QPainterPath shape;
-        shape.addRoundedRect(capsule, capsuleHeight / 2.0, capsuleHeight / 2.0);
-        painter.fillPath(shape, theme::platformColor(theme::PlatformColor::accent, palette()));
+        painter.fillPath(shape::continuousRoundedRect(capsule, capsuleHeight / 2.0),
+                         theme::platformColor(theme::PlatformColor::accent, palette()));
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(capsule, Qt::AlignCenter, shown);

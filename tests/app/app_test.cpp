@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTest>
 
 #include <string>
@@ -101,6 +102,21 @@ TEST_F(AppTest, FirstLaunchOnAnEmptyStore)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], QStringLiteral("ATTrackingManager.AuthorizationStatus:  2 00000000-0000-0000-0000-000000000000"));
     EXPECT_EQ(harness.events().size(), 1U) << "the tracking answer is only printed";
+}
+
+// The first window fits the screen's free area, title bar included, whatever its preferred size.
+// (The test platform's screen is 800 by 600; on a 1280 by 900 screen at scale factor 2 the window
+// opened at 1100 by 760 points, its title bar's buttons off the screen.)
+TEST_F(AppTest, TheFirstWindowFitsTheScreen)
+{
+    launch();
+    const QRect available = window->screen()->availableGeometry();
+    ASSERT_LT(available.width(), 1100) << "the test needs a screen smaller than the preferred size";
+    EXPECT_TRUE(available.contains(window->frameGeometry()))
+        << "frame at " << window->frameGeometry().x() << "," << window->frameGeometry().y() << " size "
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height();
+    EXPECT_GE(window->width(), window->minimumWidth());
+    EXPECT_GE(window->height(), window->minimumHeight());
 }
 
 TEST_F(AppTest, StartsAtTheStoredCatalogAndKeepsAStoredHapticSetting)

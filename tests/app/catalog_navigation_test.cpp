@@ -110,6 +110,34 @@ TEST_F(CatalogNavigationTest, PickerSettingsAndBack)
 }
 
 // With haptics off, Ctrl+, still opens the settings page, silently.
+// Tab to the catalog picker and the arrow keys switch the catalog back and forth, the focus
+// staying on the picker of each new screen, so the next arrow key works at once. (The new screen
+// used to give the focus to its grid, where the arrow keys scroll.)
+TEST_F(CatalogNavigationTest, TheArrowKeysSwitchCatalogsAndThePickerKeepsTheFocus)
+{
+    launch();
+    const auto press = [this](Qt::Key key) {
+        QTest::keyClick(window->windowHandle(), key);
+        settle();
+    };
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    auto *web = shown<hb::browser::GradientListScene>();
+    ASSERT_NE(web, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), &web->menuView().gradientTypeView().picker());
+
+    press(Qt::Key_Right);
+    auto *ui = shown<hb::browser::ShufflehueListScene>();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), &ui->menuView().gradientTypeView().picker());
+    press(Qt::Key_Left);
+    web = shown<hb::browser::GradientListScene>();
+    ASSERT_NE(web, nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), &web->menuView().gradientTypeView().picker());
+    EXPECT_EQ(app->navigator().history(), (QStringList{QStringLiteral("/webgradients"), QStringLiteral("/uigradients"),
+                                                       QStringLiteral("/webgradients")}));
+}
+
 TEST_F(CatalogNavigationTest, SettingsShortcutWithoutHaptics)
 {
     launch();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 
@@ -120,6 +121,28 @@ TEST_F(OpenSourceSceneTest, HeaderStaysPinnedUntilTheNextPushesItAway)
     EXPECT_EQ(stack.headerRect(2).top(), third.top()) << "the next header is still in its place";
     scrollTo(*scene, third.top() + 1);
     EXPECT_EQ(stack.headerRect(2).top(), third.top() + 1);
+}
+
+// A pinned header has the page's background behind its capsule, so the text scrolling under it
+// does not show beside the capsule. (The licence text showed through its corners.)
+TEST_F(OpenSourceSceneTest, APinnedHeaderCoversTheTextUnderIt)
+{
+    const auto scene = show(longList(3));
+    LicenseStack &stack = scene->stack();
+    const QRect second = stack.sectionRect(1);
+    scrollTo(*scene, second.top() + 200);
+    const QRect header = stack.headerRect(1);
+    ASSERT_EQ(header.top(), scene->scrollArea().verticalScrollBar()->value());
+    const QImage shown = stack.grab(header).toImage();
+    const QColor background = scene->palette().color(QPalette::Window);
+    int uncovered = 0;
+    // The left sixth of the header lies beside the capsule, over lines of text.
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width() / 6; ++x) {
+            uncovered += shown.pixelColor(x, y) != background ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(uncovered, 0);
 }
 
 TEST_F(OpenSourceSceneTest, EveryVisitStartsAtTheTop)

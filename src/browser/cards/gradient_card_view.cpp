@@ -17,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -39,6 +41,8 @@ constexpr int defaultSpacing = 8;
 // from).
 constexpr double title3Scale = 20.0 / 17.0;
 constexpr double outlineWidth = 0.5;
+// Between the gradient square and its focus ring; the ring and the gap fit in the rows' spacing.
+constexpr double focusRingGap = 1.5;
 
 constexpr double toastHeight = 60.0;
 constexpr double failureToastHeight = 200.0;
@@ -75,7 +79,8 @@ private:
 };
 
 // The gradient square: as high as it is wide, clipped to continuous corners, the entry's gradient
-// view filling it. A single tap on it opens the preview.
+// view filling it. A single tap on it opens the preview, and so do Enter and Space while it has the
+// focus, as on a button. The card draws its focus ring, outside it, since the gradient covers it.
 class GradientSquare final : public QWidget {
 public:
     GradientSquare(QWidget* gradientView, std::function<void()> onTap, QWidget* parent)
@@ -84,6 +89,7 @@ public:
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
+        setFocusPolicy(Qt::StrongFocus);
         if (gradientView_ != nullptr) {
             gradientView_->setParent(this);
             // Taps belong to the square.
@@ -97,7 +103,47 @@ public:
     QSize sizeHint() const override { return {200, 200}; }
     QSize minimumSizeHint() const override { return {0, 0}; }
 
+    // The focus ring shows while the focus came from the keyboard, or came back to the square
+    // after it had come from the keyboard (the preview closing), as desktop controls do.
+    bool showsFocusRing() const { return hasFocus() && focusFromKeyboard_; }
+
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const int key = event->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()) {
+            focusFromKeyboard_ = true;
+            event->accept();
+            onTap_();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            focusFromKeyboard_ = false;
+            break;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+            focusFromKeyboard_ = true;
+            break;
+        default:
+            break;  // the window coming back, the focus handed back: the ring stays as it was
+        }
+        QWidget::focusInEvent(event);
+        parentWidget()->update();
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QWidget::focusOutEvent(event);
+        parentWidget()->update();
+    }
+
     void resizeEvent(QResizeEvent* /*event*/) override
     {
         if (gradientView_ != nullptr) {
@@ -125,6 +171,7 @@ private:
     QWidget* gradientView_;
     std::function<void()> onTap_;
     bool pressed_ = false;
+    bool focusFromKeyboard_ = false;
 };
 
 QToolButton* symbolButton(QWidget* parent)
@@ -299,7 +346,9 @@ void GradientCardView::saveGradientImage()
     std::optional<render::Image> image;
     {
         const std::shared_ptr<graphics::Layer> layer = entry_.makeLayer();
-        image = renderGradientImage(*layer, itemWidth_.value());
+        if (layer) {
+            image = renderGradientImage(*layer, app::usableItemWidth(itemWidth_.value()));
+        }
     }
     // The card may be gone when the library answers (its grid scrolled on): the haptic still
     // plays, while the toast had only the card's own container to go to.
@@ -400,6 +449,15 @@ void GradientCardView::paintEvent(QPaintEvent* /*event*/)
     const double half = outlineWidth / 2.0;
     painter.drawPath(shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
                                                   app::standardCornerRadius));
+
+    // The square's focus ring, in the gap around it: the gradient covers the square itself.
+    if (static_cast<const GradientSquare*>(square_)->showsFocusRing()) {
+        const QPen ring = theme::focusRingPen(palette());
+        const double offset = focusRingGap + ring.widthF() / 2.0;
+        painter.setPen(ring);
+        painter.drawPath(shape::continuousRoundedRect(QRectF(square_->geometry()).adjusted(-offset, -offset, offset, offset),
+                                                      app::standardCornerRadius + offset));
+    }
 }
 
 void GradientCardView::showEvent(QShowEvent* event)

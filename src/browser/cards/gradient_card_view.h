@@ -60,7 +60,7 @@ struct CardEntry {
     // UTF-8 names; the Chinese one equals the English one where there is none.
     std::function<QString()> englishName;
     std::function<QString()> chineseName;
-    // A fresh, unsized layer tree for saving, on every call.
+    // A fresh, unsized layer tree for saving, on every call; none means there is no image to save.
     std::function<std::shared_ptr<graphics::Layer>()> makeLayer;
     std::function<QString()> colorText;
     // The gradient view shown in the square.
@@ -98,7 +98,8 @@ public:
     void toggleLike();
     // The Copy button.
     void copyColorText();
-    // The save button: renders the entry at the stored item width and saves it.
+    // The save button: renders the entry at the stored item width (the nearest end of the slider's
+    // range for a width outside it) and saves it.
     void saveGradientImage();
     // A tap on the gradient square.
     virtual void openPreview() = 0;

@@ -1,6 +1,7 @@
 #include "browser/catalog_screens/catalog_list_scene.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,17 +27,7 @@ namespace {
 // The spring of opening and closing the preview.
 motion::Animation previewSpring() { return motion::Animation::spring(0.5, 1.0, 0.0); }
 
-// A stored width outside what any screen can show (a hand-edited store) still lays out: one point
-// at least, and never wider than a column any display could hold.
-constexpr double widestItem = 16384.0;
-
-int columnWidthFor(double itemWidth)
-{
-    if (!std::isfinite(itemWidth)) {
-        return static_cast<int>(MenuView::maximumItemWidth);
-    }
-    return static_cast<int>(std::lround(std::clamp(itemWidth, 1.0, widestItem)));
-}
+int columnWidthFor(double itemWidth) { return static_cast<int>(std::lround(app::usableItemWidth(itemWidth))); }
 
 }  // namespace
 
@@ -162,13 +153,23 @@ void CatalogListScene::openPreview(std::int64_t rawValue)
     preview->setParent(this);
     preview->setGeometry(rect());
     preview->installEventFilter(this);
-    // Clicks land on the preview itself, whatever it draws with.
+    // Clicks land on the preview itself, whatever it draws with; so do the keys, and none reaches
+    // the page under it.
     for (QWidget *child : preview->findChildren<QWidget *>()) {
         child->setAttribute(Qt::WA_TransparentForMouseEvents);
+        child->setFocusPolicy(Qt::NoFocus);
     }
+    preview->setFocusPolicy(Qt::StrongFocus);
     preview->raise();
+    // The focus goes back where it was (the square that opened the preview) when it closes; one
+    // preview replacing another keeps the first one's place to go back to.
+    if (m_preview == nullptr) {
+        QWidget *focused = window()->focusWidget();
+        m_focusBeforePreview = focused != nullptr && isAncestorOf(focused) ? focused : nullptr;
+    }
     m_preview = preview;
     motion::insertWithFade(preview, previewSpring());
+    preview->setFocus(Qt::OtherFocusReason);
 }
 
 void CatalogListScene::closePreview()
@@ -180,15 +181,49 @@ void CatalogListScene::closePreview()
     QWidget *preview = m_preview;
     m_preview = nullptr;
     preview->removeEventFilter(this);
+    preview->setFocusPolicy(Qt::NoFocus);
+    // Back to the square that opened the preview, or to the page when that card has gone.
+    QWidget *back = m_focusBeforePreview.data();
+    if (back == nullptr || !back->isVisible()) {
+        back = m_grid;
+    }
+    m_focusBeforePreview = nullptr;
+    back->setFocus(Qt::OtherFocusReason);
     motion::removeWithFade(preview, previewSpring());
 }
 
 bool CatalogListScene::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_preview && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        closePreview();
+    if (watched != m_preview) {
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            closePreview();
+            return true;
+        }
+        break;
+    case QEvent::ShortcutOverride:
+        // Taken here, a key that is some shortcut of the page (Ctrl+,) comes as a key press to
+        // the preview instead of acting on the page under it.
+        event->accept();
         return true;
+    case QEvent::KeyPress: {
+        // Escape, Enter and Space close the preview as a click does; no key goes on to the page
+        // (Page Down would scroll it, Tab would move the focus to a card under the preview).
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool closes = key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return ||
+                            key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        if (closes && !key->isAutoRepeat()) {
+            closePreview();
+        }
+        return true;
+    }
+    case QEvent::KeyRelease:
+        return true;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -71,9 +71,12 @@ public:
     // The preview's widget while one is open (it stays a moment longer while it fades out).
     [[nodiscard]] QWidget *preview() const { return m_preview; }
     // Opens the preview of the entry, inside a spring (response 0.5, damping fraction 1). The
-    // preview fades in over the whole page. Opening another entry replaces the open one.
+    // preview fades in over the whole page and takes the keyboard: Escape, Enter and Space close
+    // it as a click does, and no key reaches the page under it. Opening another entry replaces
+    // the open one.
     void openPreview(std::int64_t rawValue);
-    // Closes the preview inside the same spring; the page under it has not moved.
+    // Closes the preview inside the same spring; the page under it has not moved, and the focus
+    // goes back to where it was when the preview opened (the card's square).
     void closePreview();
 
 protected:
@@ -121,6 +124,7 @@ private:
     QHash<QPair<int, std::int64_t>, int> m_cardHeights;
     std::optional<std::int64_t> m_previewRawValue;
     QPointer<QWidget> m_preview;
+    QPointer<QWidget> m_focusBeforePreview;
 };
 
 }  // namespace hb::browser

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 
 #include <algorithm>
 #include <iterator>
@@ -66,8 +67,21 @@ void GradientTypeView::onStoredValueChange(app::GradientType value)
         return;
     }
     m_shown = value;
+    // The picker that had the focus (the arrow keys chose the catalog) hands it to the picker of
+    // the screen that replaces this one, so the keys go on working where they were.
+    const bool hadFocus = m_picker->hasFocus();
+    const QPointer<QWidget> shownIn = window();
     // The value is read again, as the store has it now, rather than taken from the signal.
     m_navigator.navigate(QLatin1Char('/') + app::rawValue(m_selectGradientType.value()), router::HistoryMode::push);
+    if (!hadFocus || shownIn == nullptr) {
+        return;
+    }
+    for (GradientTypeView *other : shownIn->findChildren<GradientTypeView *>()) {
+        if (other != this && other->isVisible()) {
+            other->picker().setFocus(Qt::OtherFocusReason);
+            break;
+        }
+    }
 }
 
 void GradientTypeView::changeEvent(QEvent *event)

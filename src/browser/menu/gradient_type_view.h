@@ -19,7 +19,8 @@ namespace hb::browser {
 // The catalog picker: "Type" and a segmented picker with one segment per catalog, bound to the
 // stored `selectGradientType`. Choosing the other segment stores it; each change of the stored
 // value then navigates to that catalog's path, appending to the history. Choosing the selected
-// segment changes nothing. No haptic, no event of its own.
+// segment changes nothing. No haptic, no event of its own. When the picker had the focus, the
+// picker of the screen shown next takes it.
 class GradientTypeView : public QWidget {
     Q_OBJECT
 

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "platform/defaults/app_storage.h"
+#include "stored_settings/app_constants.h"
 
 class QLabel;
 
@@ -31,8 +32,8 @@ class MenuView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double minimumItemWidth = 200.0;
-    static constexpr double maximumItemWidth = 600.0;
+    static constexpr double minimumItemWidth = app::minimumItemWidth;
+    static constexpr double maximumItemWidth = app::maximumItemWidth;
     static constexpr double itemWidthStep = 10.0;
 
     MenuView(defaults::UserDefaults &store, router::Navigator &navigator, QWidget *parent = nullptr);

@@ -80,7 +80,11 @@ void NaviView::resizeEvent(QResizeEvent *event)
 void NaviView::placeChildren()
 {
     const QRect content = rect().adjusted(0, defaultPadding, 0, -defaultPadding);
-    m_title->setGeometry(content);
+    // Centred on the window rather than on the bar, which a scroll bar beside it may make
+    // narrower: the title then stands where the settings pages' titles do.
+    const int centre = mapFrom(window(), QPoint(window()->width() / 2, 0)).x();
+    const int half = std::max(0, std::min(centre, width() - centre));
+    m_title->setGeometry(centre - half, content.top(), 2 * half, content.height());
     const QSize button = m_settingsButton->sizeHint();
     const int x = layoutDirection() == Qt::RightToLeft ? width() - defaultPadding - button.width() : defaultPadding;
     m_settingsButton->setGeometry(x, content.top() + (content.height() - button.height()) / 2, button.width(),

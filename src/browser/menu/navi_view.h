@@ -16,7 +16,7 @@ class Navigator;
 
 namespace hb::browser {
 
-// The top bar of the catalog screens: the app's title centred across the full width, and the
+// The top bar of the catalog screens: the app's title centred on the window, and the
 // settings button at the leading edge. A click on the button, or Ctrl+, while its window is
 // active, opens the settings page (appending to the history) and then plays the tap haptic.
 class NaviView : public QWidget {

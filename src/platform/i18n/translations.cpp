@@ -1,5 +1,7 @@
 #include "platform/i18n/translations.h"
 
+#include <QFontInfo>
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLoggingCategory>
@@ -79,6 +81,16 @@ QFont fontForLanguage(const QFont &base, const QString &localeIdentifier)
         families.removeAll(family);
     }
     if (localeIdentifier == chineseIdentifier) {
+        // A generic name such as "Sans Serif" is no family of its own, so Qt would pass over it and
+        // take the Chinese family for every glyph, Latin ones included (with no bold face, the
+        // bold would go too). The family the Latin text has in English goes first instead, and
+        // only what it cannot draw (Han) falls back to the Chinese family.
+        QFont latin = base;
+        latin.setFamilies(families);
+        const QString resolved = QFontInfo(latin).family();
+        if (!resolved.isEmpty() && !families.contains(resolved)) {
+            families.prepend(resolved);
+        }
         families.append(chineseFamilies);
     }
     QFont font = base;

@@ -46,7 +46,9 @@ private:
 
 // `base` with a Simplified Chinese family added behind its own ones for "zh_CN", and without it for
 // any other language. Han glyph fallback otherwise follows the process's LANG, which may pick a
-// Japanese or Traditional Chinese face, or none.
+// Japanese or Traditional Chinese face, or none. Latin text, digits and symbols keep the face they
+// have in English (a generic family name is resolved first); only Han falls back to the Chinese
+// family. Needs a QGuiApplication.
 [[nodiscard]] QFont fontForLanguage(const QFont &base, const QString &localeIdentifier);
 
 }  // namespace hb::i18n

@@ -57,8 +57,8 @@ QSize ColumnLayout::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-// No minimum width: a narrow window lets the single column overhang rather than forcing the
-// window wider.
+// No minimum width: in a narrow window the single column narrows rather than forcing the window
+// wider.
 QSize ColumnLayout::minimumSize() const { return {0, heightForWidth(sizeHint().width())}; }
 
 void ColumnLayout::setGeometry(const QRect &rect)
@@ -81,18 +81,18 @@ int ColumnLayout::arrange(const QRect &rect, bool apply) const
     int y = area.top();
     for (int first = 0; first < visible.size(); first += geometry.columns) {
         const int last = std::min(static_cast<int>(visible.size()), first + geometry.columns);
+        const int columnWidth = static_cast<int>(std::lround(geometry.itemWidth));
         int rowHeight = 0;
         for (int index = first; index < last; ++index) {
-            rowHeight = std::max(rowHeight, itemHeight(visible[index], m_itemWidth));
+            rowHeight = std::max(rowHeight, itemHeight(visible[index], columnWidth));
         }
         if (apply) {
             for (int index = first; index < last; ++index) {
                 const int x = area.left() + static_cast<int>(std::lround(geometry.columnX(index - first)));
                 // Each item keeps its own height, centred in its row.
-                const int height = itemHeight(visible[index], m_itemWidth);
-                const QRect cell(x, y + (rowHeight - height) / 2, m_itemWidth, height);
-                // A widget item would squeeze the widget into the parent's width; the column keeps
-                // its width and overhangs instead.
+                const int height = itemHeight(visible[index], columnWidth);
+                const QRect cell(x, y + (rowHeight - height) / 2, columnWidth, height);
+                // Placed directly, so the widget gets the whole cell whatever its size policy says.
                 if (QWidget *widget = visible[index]->widget()) {
                     widget->setGeometry(cell);
                 } else {

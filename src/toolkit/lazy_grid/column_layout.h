@@ -8,7 +8,7 @@ namespace hb::lazy_grid {
 // A layout that puts its items into adaptive columns of exactly one width, like the lazy grid but
 // for a handful of widgets that are always built: as many columns as fit, `spacing` apart and
 // centred, rows `spacing` apart, each row as tall as its tallest item. With less room than one
-// column the single column stays centred and overhangs both edges.
+// column the single column takes the width there is.
 class ColumnLayout : public QLayout {
     Q_OBJECT
 

@@ -14,6 +14,11 @@ ColumnGeometry adaptiveColumns(double availableWidth, double itemWidth, double s
     // n columns need n * item + (n - 1) * spacing, so n = floor((width + spacing) / (item + spacing)).
     const double fitting = std::floor((width + geometry.spacing) / (geometry.itemWidth + geometry.spacing));
     geometry.columns = static_cast<int>(std::clamp(fitting, 1.0, 100000.0));
+    // A single column that does not fit takes the width there is, so nothing of it is cut off: the
+    // view does not scroll sideways.
+    if (geometry.columns == 1 && geometry.itemWidth > width) {
+        geometry.itemWidth = std::max(1.0, width);
+    }
     geometry.leading = (width - geometry.totalWidth()) / 2.0;
     return geometry;
 }

@@ -11,8 +11,7 @@ struct ColumnGeometry {
     int columns = 1;
     double itemWidth = 1.0;
     double spacing = 0.0;
-    // Offset of the first column from the left edge of the available width; negative when a single
-    // column is wider than the space it is given (it then stays centred and overhangs both edges).
+    // Offset of the first column from the left edge of the available width.
     double leading = 0.0;
 
     [[nodiscard]] double columnX(int column) const { return leading + column * (itemWidth + spacing); }
@@ -20,7 +19,8 @@ struct ColumnGeometry {
 };
 
 // As many columns of exactly `itemWidth` as fit `availableWidth` with `spacing` between them, and
-// never fewer than one; the block of columns is centred. An item width below 1 (or not a number)
+// never fewer than one; the block of columns is centred. When not even one column fits, the one
+// column is as wide as the available width (1 at least). An item width below 1 (or not a number)
 // counts as 1, a negative spacing or width as 0.
 [[nodiscard]] ColumnGeometry adaptiveColumns(double availableWidth, double itemWidth, double spacing);
 

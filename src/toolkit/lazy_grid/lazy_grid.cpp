@@ -35,7 +35,30 @@ int preferredHeight(const QWidget *widget, int width)
     return widget == nullptr || widget->isHidden() ? 0 : heightAtWidth(widget, width);
 }
 
+// The widgets under `root` (and `root` itself) that Tab can reach, in the order they were made,
+// which is the order they stand in on screen.
+void appendTabStops(QList<QWidget *> &stops, QWidget *root)
+{
+    if (root == nullptr) {
+        return;
+    }
+    const auto takesTab = [](const QWidget *widget) { return (widget->focusPolicy() & Qt::TabFocus) != 0; };
+    if (takesTab(root)) {
+        stops.append(root);
+    }
+    for (QWidget *child : root->findChildren<QWidget *>()) {
+        if (takesTab(child)) {
+            stops.append(child);
+        }
+    }
+}
+
 }  // namespace
+
+int LazyGrid::columnWidthOf(const ColumnGeometry &geometry)
+{
+    return static_cast<int>(std::lround(geometry.itemWidth));
+}
 
 LazyGrid::LazyGrid(QWidget *parent) : QAbstractScrollArea(parent), m_content(new QWidget(viewport()))
 {
@@ -97,6 +120,7 @@ void LazyGrid::setItems(QList<std::int64_t> ids)
         }
     }
     relayout();
+    orderTabStops();
 }
 
 void LazyGrid::rebuildCells()
@@ -166,7 +190,7 @@ void LazyGrid::setTopInset(QWidget *inset)
 
 ColumnGeometry LazyGrid::columnGeometry() const
 {
-    const int available = viewport()->width() - m_gridMargins.left() - m_gridMargins.right();
+    const int available = layoutWidth() - m_gridMargins.left() - m_gridMargins.right();
     return adaptiveColumns(available, m_itemWidth, m_spacing);
 }
 
@@ -180,7 +204,7 @@ QRect LazyGrid::cellRect(int index) const
     const int column = index % geometry.columns;
     const int x = m_gridMargins.left() + static_cast<int>(std::lround(geometry.columnX(column)));
     const int y = gridTop() + (row + 1 < rowTopsCount() ? m_rowTops[row] : 0);
-    return {x, y, m_itemWidth, rowHeight(row)};
+    return {x, y, columnWidthOf(geometry), rowHeight(row)};
 }
 
 int LazyGrid::rowHeight(int row) const
@@ -226,7 +250,10 @@ void LazyGrid::scrollContentsBy(int /*dx*/, int dy)
     }
     m_content->move(0, -scrollPosition());
     updateBuiltCells();
-    emit cellFramesChanged();
+    // The frames are the cells': with none built (an empty list) there is nothing that moved.
+    if (!m_cells.isEmpty()) {
+        emit cellFramesChanged();
+    }
 }
 
 void LazyGrid::keyPressEvent(QKeyEvent *event)
@@ -262,11 +289,22 @@ bool LazyGrid::eventFilter(QObject *watched, QEvent *event)
 
 int LazyGrid::gridTop() const
 {
-    const int width = viewport()->width();
-    return preferredHeight(m_topInset, width) + preferredHeight(m_header, width) + m_gridMargins.top();
+    return preferredHeight(m_topInset, viewport()->width()) + preferredHeight(m_header, layoutWidth()) +
+           m_gridMargins.top();
 }
 
-int LazyGrid::measureUniformRowHeight()
+int LazyGrid::layoutWidth() const
+{
+    // The header and the columns take the width beside the scroll bar whether the bar shows or
+    // not, so nothing moves when it comes or goes: a change of the columns would change the
+    // content's height and could bring the bar back, and the rest would shift by half its width.
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff) {
+        return viewport()->width();
+    }
+    return std::max(0, contentsRect().width() - verticalScrollBar()->sizeHint().width());
+}
+
+int LazyGrid::measureUniformRowHeight(int columnWidth)
 {
     // 0 when nothing can be measured yet; the next layout tries again.
     if (m_ids.isEmpty() || !m_factory) {
@@ -287,19 +325,22 @@ int LazyGrid::measureUniformRowHeight()
     if (sample == nullptr) {
         return 0;
     }
-    return std::max(1, heightAtWidth(sample, m_itemWidth));
+    return std::max(1, heightAtWidth(sample, columnWidth));
 }
 
-bool LazyGrid::ensureRowTops(int columns)
+bool LazyGrid::ensureRowTops(const ColumnGeometry &geometry)
 {
+    const int columns = geometry.columns;
+    const int columnWidth = columnWidthOf(geometry);
     const int rows = rowCount(static_cast<int>(m_ids.size()), columns);
-    if (!m_rowTopsStale && m_rowTopsColumns == columns && rowTopsCount() == rows + 1) {
+    if (!m_rowTopsStale && m_rowTopsColumns == columns && m_rowTopsWidth == columnWidth &&
+        rowTopsCount() == rows + 1) {
         return true;
     }
     m_rowTops.clear();
     int uniform = 0;
     if (!m_rowHeight && rows > 0) {
-        uniform = measureUniformRowHeight();
+        uniform = measureUniformRowHeight(columnWidth);
         if (uniform <= 0) {
             return false;
         }
@@ -310,11 +351,12 @@ bool LazyGrid::ensureRowTops(int columns)
     for (int row = 0; row < rows; ++row) {
         const int first = row * columns;
         const int height =
-            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), m_itemWidth)) : uniform;
+            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), columnWidth)) : uniform;
         m_rowTops.append(m_rowTops.last() + height + m_spacing);
     }
     m_rowTopsStale = false;
     m_rowTopsColumns = columns;
+    m_rowTopsWidth = columnWidth;
     return true;
 }
 
@@ -328,11 +370,12 @@ void LazyGrid::relayout()
         m_topInset->raise();
     }
     if (m_header != nullptr) {
-        m_header->setGeometry(0, insetHeight, width, preferredHeight(m_header, width));
+        const int headerWidth = layoutWidth();
+        m_header->setGeometry(0, insetHeight, headerWidth, preferredHeight(m_header, headerWidth));
     }
     const ColumnGeometry geometry = columnGeometry();
     const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
-    const int rowsHeight = rows > 0 && ensureRowTops(geometry.columns) ? m_rowTops.last() - m_spacing : 0;
+    const int rowsHeight = rows > 0 && ensureRowTops(geometry) ? m_rowTops.last() - m_spacing : 0;
     m_contentHeight = gridTop() + rowsHeight + m_gridMargins.bottom();
 
     QScrollBar *bar = verticalScrollBar();
@@ -345,7 +388,10 @@ void LazyGrid::relayout()
         placeCell(m_indexOfId.value(it.key()), it.value());
     }
     updateBuiltCells();
-    emit cellFramesChanged();
+    // The frames are the cells': with none built (an empty list) there is nothing that moved.
+    if (!m_cells.isEmpty()) {
+        emit cellFramesChanged();
+    }
 }
 
 void LazyGrid::placeCell(int index, QWidget *cell) const
@@ -363,7 +409,8 @@ void LazyGrid::updateBuiltCells()
 {
     const ColumnGeometry geometry = columnGeometry();
     const int rows = rowCount(static_cast<int>(m_ids.size()), geometry.columns);
-    if (m_ids.isEmpty() || !m_factory || m_rowTopsStale || rowTopsCount() != rows + 1) {
+    if (m_ids.isEmpty() || !m_factory || m_rowTopsStale || rowTopsCount() != rows + 1 ||
+        m_rowTopsWidth != columnWidthOf(geometry)) {
         const QList<std::int64_t> built = m_cells.keys();
         for (const std::int64_t id : built) {
             dropCell(id);
@@ -378,9 +425,12 @@ void LazyGrid::updateBuiltCells()
     const RowRange build = rowsMeeting(viewTop - buildAheadViewports * viewHeight,
                                        viewTop + (1.0 + buildAheadViewports) * viewHeight, tops);
 
+    // The cell holding the focus stays, however far it scrolled: dropping it would send the focus
+    // on to another cell and the view after it.
+    const QWidget *focused = window()->focusWidget();
     QList<std::int64_t> far;
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
-        if (!keep.contains(m_indexOfId.value(it.key()) / geometry.columns)) {
+        if (!keep.contains(m_indexOfId.value(it.key()) / geometry.columns) && !it.value()->isAncestorOf(focused)) {
             far.append(it.key());
         }
     }
@@ -390,6 +440,7 @@ void LazyGrid::updateBuiltCells()
 
     const int firstIndex = build.first * geometry.columns;
     const int lastIndex = std::min(static_cast<int>(m_ids.size()), build.last * geometry.columns);
+    bool builtAny = false;
     for (int index = firstIndex; index < lastIndex; ++index) {
         const std::int64_t id = m_ids[index];
         if (m_cells.contains(id)) {
@@ -403,8 +454,54 @@ void LazyGrid::updateBuiltCells()
         placeCell(index, cell);
         cell->show();
         m_cells.insert(id, cell);
+        builtAny = true;
     }
     m_highWater = std::max(m_highWater, builtCellCount());
+    if (builtAny) {
+        orderTabStops();
+    }
+}
+
+void LazyGrid::orderTabStops()
+{
+    // Cells join the window's tab chain in the order they are built, which follows the scrolling;
+    // Tab goes through them in the order of the items instead, after the inset and the header.
+    QList<QWidget *> stops;
+    appendTabStops(stops, m_topInset);
+    appendTabStops(stops, m_header);
+    for (const std::int64_t id : std::as_const(m_ids)) {
+        appendTabStops(stops, m_cells.value(id, nullptr));
+    }
+    for (int index = 1; index < stops.size(); ++index) {
+        QWidget::setTabOrder(stops[index - 1], stops[index]);
+    }
+}
+
+bool LazyGrid::focusNextPrevChild(bool next)
+{
+    if (!QAbstractScrollArea::focusNextPrevChild(next)) {
+        return false;
+    }
+    QWidget *focused = window()->focusWidget();
+    if (focused != nullptr && m_content->isAncestorOf(focused)) {
+        scrollToShow(focused);
+    }
+    return true;
+}
+
+void LazyGrid::scrollToShow(const QWidget *widget)
+{
+    // The part of the view not covered by the inset, with the spacing as a margin so the control
+    // does not sit on the edge.
+    const QRect area(widget->mapTo(m_content, QPoint(0, 0)), widget->size());
+    const int insetHeight = preferredHeight(m_topInset, viewport()->width());
+    const int top = scrollPosition() + insetHeight;
+    const int bottom = scrollPosition() + viewport()->height();
+    if (area.top() - m_spacing < top || area.height() + 2 * m_spacing > bottom - top) {
+        setScrollPosition(area.top() - m_spacing - insetHeight);
+    } else if (area.bottom() + 1 + m_spacing > bottom) {
+        setScrollPosition(area.bottom() + 1 + m_spacing - viewport()->height());
+    }
 }
 
 void LazyGrid::dropCell(std::int64_t id)

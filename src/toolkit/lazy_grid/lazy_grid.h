@@ -22,11 +22,18 @@ namespace hb::lazy_grid {
 // width as fit, `spacing` apart, centred; rows are `spacing` apart, each as tall as the row height
 // function says for its items (the tallest of them, say), so rows of short cells stay close.
 //
+// The header and the columns keep the scroll bar's room beside them while the bar is hidden, so
+// they stay where they are when it appears or goes.
+//
 // Above the cells sits an optional header that scrolls with them, and over the top of the view an
 // optional inset (a top bar): the content starts below the inset and scrolls under it, so anything
 // translucent in the inset lets the content show through.
 //
 // Scrolling: the wheel, the scroll bar, Page Up/Down, Home/End and the arrow keys.
+//
+// Keyboard focus: Tab and Shift+Tab go through the inset, the header and then the cells in the
+// order of the items, and the view scrolls to show the control the focus lands on. The cell that
+// holds the focus is kept while it is out of view.
 class LazyGrid : public QAbstractScrollArea {
     Q_OBJECT
 
@@ -34,7 +41,7 @@ public:
     // Builds the cell of the item at `index` of the current list. The grid owns what it returns.
     using CellFactory = std::function<QWidget *(int index)>;
     // The height of the row holding the items [firstIndex, endIndex) of the current list at the
-    // item width. Asked for every row whenever the width, the columns or the items change, so it
+    // column width (the item width, or less in a view narrower than one column). Asked for every row whenever the width, the columns or the items change, so it
     // should measure cheaply.
     using RowHeight = std::function<int(int firstIndex, int endIndex, int itemWidth)>;
     // One height for every row; without either function, every row is as tall as a built cell.
@@ -57,7 +64,8 @@ public:
     [[nodiscard]] const QList<std::int64_t> &items() const { return m_ids; }
     [[nodiscard]] int itemCount() const { return static_cast<int>(m_ids.size()); }
 
-    // The width of every column, in points; the grid lays out again at once.
+    // The width of every column, in points; the grid lays out again at once. When not even one
+    // column of this width fits the view, the one column is as wide as the view allows.
     void setItemWidth(int width);
     [[nodiscard]] int itemWidth() const { return m_itemWidth; }
     void setSpacing(int spacing);
@@ -65,7 +73,7 @@ public:
     // Space around the block of cells (not around the header).
     void setGridMargins(const QMargins &margins);
 
-    // A widget above the cells, as wide as the view, that scrolls with them. The grid owns it;
+    // A widget above the cells, as wide as the columns' room, that scrolls with them. The grid owns it;
     // nullptr removes (and deletes) the current one.
     void setHeader(QWidget *header);
     [[nodiscard]] QWidget *header() const { return m_header; }
@@ -95,7 +103,7 @@ public:
 
 signals:
     // The frames of the cells moved on screen: the content scrolled or was laid out again. One
-    // signal per change, for whoever watches the scroll state.
+    // signal per change, for whoever watches the scroll state; never while no cell is built.
     void cellFramesChanged();
 
 protected:
@@ -104,19 +112,26 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
+    void orderTabStops();
+    void scrollToShow(const QWidget *widget);
     void relayout();
     void updateScrollBar();
     void updateBuiltCells();
     void placeCell(int index, QWidget *cell) const;
     void dropCell(std::int64_t id);
-    [[nodiscard]] int measureUniformRowHeight();
-    // Where each row starts below the grid's top, measured again when stale or the columns changed;
-    // false while nothing can be measured yet.
-    bool ensureRowTops(int columns);
+    [[nodiscard]] int measureUniformRowHeight(int columnWidth);
+    // Where each row starts below the grid's top, measured again when stale or the columns or
+    // their width changed; false while nothing can be measured yet.
+    bool ensureRowTops(const ColumnGeometry &geometry);
+    [[nodiscard]] static int columnWidthOf(const ColumnGeometry &geometry);
     [[nodiscard]] int rowTopsCount() const { return static_cast<int>(m_rowTops.size()); }
     [[nodiscard]] int gridTop() const;
+    // The width the header and the columns are laid out in: the view's, less the scroll bar's
+    // room even while the bar is hidden.
+    [[nodiscard]] int layoutWidth() const;
 
     CellFactory m_factory;
     RowHeight m_rowHeight;
@@ -134,6 +149,7 @@ private:
     QList<int> m_rowTops;
     bool m_rowTopsStale = true;
     int m_rowTopsColumns = 0;
+    int m_rowTopsWidth = 0;
     int m_contentHeight = 0;
     int m_highWater = 0;
 };

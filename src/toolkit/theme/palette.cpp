@@ -1,8 +1,11 @@
 #include "toolkit/theme/palette.h"
 
 #include <QApplication>
-#include <QStyle>
-#include <QStyleFactory>
+
+#include <algorithm>
+#include <cmath>
+
+#include "toolkit/theme/app_style.h"
 
 namespace hb::theme {
 
@@ -110,14 +113,47 @@ QPalette makePalette(ColorScheme scheme)
     return palette;
 }
 
+QPen focusRingPen(const QPalette &palette)
+{
+    QPen pen(platformColor(PlatformColor::accent, palette));
+    pen.setWidthF(2.0);
+    return pen;
+}
+
+QColor scrollBarTrackColor(const QPalette &palette)
+{
+    return platformColor(PlatformColor::secondarySystemBackground, palette);
+}
+
+QColor scrollBarThumbColor(const QPalette &palette, bool active)
+{
+    if (schemeOf(palette) == ColorScheme::dark) {
+        return active ? QColor(174, 174, 178) : QColor(142, 142, 147);
+    }
+    return active ? QColor(99, 99, 102) : QColor(128, 128, 133);
+}
+
+double contrastRatio(const QColor &first, const QColor &second)
+{
+    const auto luminance = [](const QColor &color) {
+        const auto linear = [](double channel) {
+            return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+    };
+    const double lighter = std::max(luminance(first), luminance(second));
+    const double darker = std::min(luminance(first), luminance(second));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
 void applyColorScheme(ColorScheme scheme)
 {
     Q_ASSERT_X(qobject_cast<QApplication *>(QCoreApplication::instance()) != nullptr, "applyColorScheme",
                "needs a QApplication");
     // The platform styles draw with the desktop's own colours and ignore half of a custom palette;
     // Fusion draws everything from the palette, so both schemes look the same on every desktop.
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    if (qobject_cast<AppStyle *>(QApplication::style()) == nullptr) {
+        QApplication::setStyle(new AppStyle);
     }
     const QPalette palette = makePalette(scheme);
     // Setting an equal palette still repolishes every widget.

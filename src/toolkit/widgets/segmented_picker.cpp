@@ -1,5 +1,6 @@
 #include "toolkit/widgets/segmented_picker.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 
 #include "drawing/shape/continuous_rounded_rect.h"
 #include "toolkit/theme/palette.h"
+#include "toolkit/widgets/accessibility_p.h"
 #include "toolkit/widgets/fills_p.h"
 
 namespace hb::widgets {
@@ -30,6 +32,7 @@ constexpr double dividerHeightFraction = 0.5;
 
 SegmentedPicker::SegmentedPicker(QStringList labels, QWidget *parent) : QWidget(parent)
 {
+    detail::installAccessibilityFactory();
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
@@ -54,6 +57,17 @@ void SegmentedPicker::setSelectedIndex(int index)
     }
     m_selected = valid;
     update();
+    announceSelection();
+}
+
+void SegmentedPicker::announceSelection()
+{
+    if (m_selected < 0) {
+        return;
+    }
+    QAccessibleEvent event(this, QAccessible::Selection);
+    event.setChild(m_selected);
+    QAccessible::updateAccessibility(&event);
 }
 
 QFont SegmentedPicker::labelFont(bool selected) const
@@ -113,6 +127,7 @@ void SegmentedPicker::choose(int index)
     }
     m_selected = index;
     update();
+    announceSelection();
     emit selectionChanged(index);
 }
 

@@ -10,6 +10,8 @@ namespace hb::widgets {
 // A click on another segment, or Left/Right while it has focus, selects that segment and emits
 // selectionChanged. Choosing the segment that is already selected does nothing and emits nothing.
 // setSelectedIndex() is how the owner shows a value it holds; it emits nothing either.
+//
+// Screen readers see a list of tabs, one per segment, the selected one marked, as for a tab bar.
 class SegmentedPicker : public QWidget {
     Q_OBJECT
 
@@ -23,6 +25,10 @@ public:
     // -1 when nothing is selected (no segments, or an index out of range was set).
     [[nodiscard]] int selectedIndex() const { return m_selected; }
     void setSelectedIndex(int index);
+
+    // Chooses a segment as a click on it does: emits selectionChanged when it is another one than
+    // the selected one. Assistive technologies press segments through this.
+    void choose(int index);
 
     // Where a segment stands in the picker's own coordinates; empty for an index out of range.
     [[nodiscard]] QRect segmentRect(int index) const;
@@ -42,7 +48,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void choose(int index);
+    void announceSelection();
     [[nodiscard]] int segmentAt(const QPoint &point) const;
     [[nodiscard]] QFont labelFont(bool selected) const;
 

@@ -1,5 +1,6 @@
 #include "toolkit/widgets/step_slider.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <cmath>
 
 #include "toolkit/theme/palette.h"
+#include "toolkit/widgets/accessibility_p.h"
 #include "toolkit/widgets/fills_p.h"
 
 namespace hb::widgets {
@@ -28,6 +30,7 @@ constexpr int preferredWidth = 200;
 StepSlider::StepSlider(double minimum, double maximum, double step, QWidget *parent)
     : QWidget(parent), m_minimum(minimum), m_step(step)
 {
+    detail::installAccessibilityFactory();
     assert(step > 0.0 && maximum > minimum && "a slider needs a positive step and a range");
     // A small tolerance so that 200 to 600 in steps of 10 has its 40 steps despite rounding.
     m_stops = std::max(0, static_cast<int>(std::floor((maximum - minimum) / step + 1e-9)));
@@ -52,7 +55,14 @@ void StepSlider::setValue(double value)
     if (stop != m_stop) {
         m_stop = stop;
         update();
+        announceValue();
     }
+}
+
+void StepSlider::announceValue()
+{
+    QAccessibleValueChangeEvent event(this, this->value());
+    QAccessible::updateAccessibility(&event);
 }
 
 double StepSlider::trackLeft() const { return knobDiameter / 2.0 + 1.0; }
@@ -80,6 +90,7 @@ void StepSlider::moveTo(int stop)
     }
     m_stop = stop;
     update();
+    announceValue();
     emit valueChanged(value());
 }
 

@@ -11,6 +11,8 @@ namespace hb::widgets {
 // arrow keys move one step, Page Up/Down ten, Home/End to the ends. Every change the user makes
 // emits valueChanged at once, while the knob moves. setValue() shows a value held elsewhere: it is
 // snapped to the nearest stop for the knob, and emits nothing.
+//
+// Screen readers see a slider with its value, range and step, as for a stock slider.
 class StepSlider : public QWidget {
     Q_OBJECT
 
@@ -25,6 +27,9 @@ public:
 
     [[nodiscard]] double value() const { return m_minimum + m_stop * m_step; }
     void setValue(double value);
+    // Moves the knob to the stop nearest `value` as the user would: emits valueChanged when it
+    // moves. Assistive technologies set the value through this.
+    void moveToValue(double value) { moveTo(stopFor(value)); }
 
     // The stop nearest to `value`, clamped to the range; a value that is not a number gives the
     // lowest stop.
@@ -48,6 +53,7 @@ protected:
 
 private:
     void moveTo(int stop);
+    void announceValue();
     [[nodiscard]] int stopAt(double x) const;
     [[nodiscard]] double trackLeft() const;
     [[nodiscard]] double trackRight() const;

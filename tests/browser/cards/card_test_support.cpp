@@ -113,7 +113,7 @@ std::shared_ptr<graphics::Layer> layeredTree()
 
 namespace {
 
-CardEntry fixtureEntry(std::int64_t id, QString english, QString chinese)
+CardEntry fixtureEntry(CardWorld& world, std::int64_t id, QString english, QString chinese)
 {
     CardEntry entry;
     entry.id = id;
@@ -122,7 +122,7 @@ CardEntry fixtureEntry(std::int64_t id, QString english, QString chinese)
     entry.containerName = QStringLiteral("FixtureCard") + QString::number(id);
     entry.englishName = [english] { return english; };
     entry.chineseName = [chinese] { return chinese; };
-    entry.makeLayer = layeredTree;
+    entry.makeLayer = [&world] { return world.layerMissing ? nullptr : layeredTree(); };
     entry.colorText = [] { return FixtureCard::colorTextOf(); };
     return entry;
 }
@@ -130,7 +130,7 @@ CardEntry fixtureEntry(std::int64_t id, QString english, QString chinese)
 }  // namespace
 
 FixtureCard::FixtureCard(CardWorld& world, std::int64_t id, QString english, QString chinese)
-    : GradientCardView(fixtureEntry(id, std::move(english), std::move(chinese)), world.services(),
+    : GradientCardView(fixtureEntry(world, id, std::move(english), std::move(chinese)), world.services(),
                        app::settings::itemWidth.bind(world.store), &world.window)
 {
 }

@@ -66,6 +66,8 @@ public:
     overlay::ManualClock clock;
     overlay::OverlayManager manager{clock};
     QWidget window;
+    // While set, a fixture card's entry gives no layer, so its save has no image.
+    bool layerMissing = false;
 };
 
 // A layered tree as the webgradients catalog builds them: a plain root with two gradient
@@ -73,7 +75,7 @@ public:
 std::shared_ptr<graphics::Layer> layeredTree();
 
 // A card of a made-up entry (id, number id + 1, the uiGradients likes list) whose layer is
-// layeredTree() and whose preview is only counted.
+// layeredTree() (none while the world's `layerMissing` is set) and whose preview is only counted.
 class FixtureCard final : public GradientCardView {
 public:
     FixtureCard(CardWorld& world, std::int64_t id, QString english = QStringLiteral("Warm Flame"),

@@ -139,14 +139,14 @@ TEST_F(CatalogCardTest, ASavedLayeredEntryHasItsSublayersFillingTheSquare)
     const Gradients layered = Gradients::allCases()[70];
     ASSERT_GT(layered.layer()->sublayers().size(), 1U);
     world.library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-    app::settings::itemWidth.bind(world.store).set(64.0);
+    app::settings::itemWidth.bind(world.store).set(200.0);
     const auto card = webCard(layered);
     QTest::mouseClick(card->saveButton(), Qt::LeftButton);
     world.settle();
     const png::testing::DecodedImage decoded = decodeSaved(world);
 
     auto tree = layered.layer();
-    const graphics::Rect square{{0, 0}, {64, 64}};
+    const graphics::Rect square{{0, 0}, {200, 200}};
     tree->setFrame(square);
     for (const auto& sublayer : tree->sublayers()) {
         sublayer->setFrame(square);
@@ -217,16 +217,16 @@ TEST_F(CatalogCardTest, ASavedUiGradientsEntryIsItsRenderLayerAtTheItemWidth)
 {
     const UIGradient entry = UIGradient::allCases()[42];
     world.library->setAuthorizationStatus(photos::AuthorizationStatus::authorized);
-    app::settings::itemWidth.bind(world.store).set(48.0);
+    app::settings::itemWidth.bind(world.store).set(200.0);
     const auto card = shuffleCard(entry);
     QTest::mouseClick(card->saveButton(), Qt::LeftButton);
     world.settle();
     ASSERT_EQ(world.savedFiles().size(), 1);
 
     auto layer = renderLayer(entry);
-    layer->setFrame({{0, 0}, {48, 48}});
+    layer->setFrame({{0, 0}, {200, 200}});
     render::Image expected;
-    ASSERT_TRUE(render::render(*layer, {48, 48}, screen::mainScreenScale(), expected));
+    ASSERT_TRUE(render::render(*layer, {200, 200}, screen::mainScreenScale(), expected));
     const auto decoded = decodeSaved(world);
     ASSERT_EQ(decoded.width, expected.width());
     EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(), expected.bytes().end()));

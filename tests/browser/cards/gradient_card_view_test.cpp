@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
 
 namespace hb::browser {
 namespace {
@@ -355,7 +356,7 @@ std::vector<std::uint8_t> premultiplied(const png::testing::DecodedImage& image)
 TEST_F(CardTest, ASaveWritesOnePngOfTheItemWidthAtTheScreensScaleWithTheRenderersPixels)
 {
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    app::settings::itemWidth.bind(world.store).set(90.0);
+    app::settings::itemWidth.bind(world.store).set(200.0);
     const double scale = screen::mainScreenScale();
 
     QTest::mouseClick(first.saveButton(), Qt::LeftButton);
@@ -372,20 +373,56 @@ TEST_F(CardTest, ASaveWritesOnePngOfTheItemWidthAtTheScreensScaleWithTheRenderer
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].endsWith(QStringLiteral(".png")));
     const png::testing::DecodedImage decoded = decodeFile(QDir(world.assetFolder()).filePath(files[0]));
-    const int side = static_cast<int>(std::lround(90.0 * scale));
+    const int side = static_cast<int>(std::lround(200.0 * scale));
     EXPECT_EQ(decoded.width, side);
     EXPECT_EQ(decoded.height, side);
-    const render::Image expected = expectedPixels(90.0, scale);
+    const render::Image expected = expectedPixels(200.0, scale);
     const std::vector<std::uint8_t> pixels = premultiplied(decoded);
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), expected.bytes().begin(), expected.bytes().end()));
 
     // Two quick saves, two more files; the item width is read at each save.
-    app::settings::itemWidth.bind(world.store).set(40.0);
+    app::settings::itemWidth.bind(world.store).set(210.0);
     QTest::mouseClick(first.saveButton(), Qt::LeftButton);
     QTest::mouseClick(first.saveButton(), Qt::LeftButton);
     world.settle();
     EXPECT_EQ(world.savedFiles().size(), 3);
     EXPECT_EQ(world.toastTexts(first).size(), 3);
+}
+
+// A stored width outside the slider's range (a hand-edited file) saves at the nearest end of it;
+// the store keeps what it holds.
+TEST_F(CardTest, AStoredWidthOutsideTheSlidersRangeSavesAtTheNearestEnd)
+{
+    world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
+    const double scale = screen::mainScreenScale();
+    struct Case {
+        const char* name;
+        double stored;
+        double saved;
+    };
+    const Case cases[] = {
+        // Regression: 1e308 reached the renderer as it was.
+        {"far above the range", 1e308, 600},
+        {"just above", 601, 600},
+        {"inside", 350, 350},
+        {"just below", 199, 200},
+        {"zero", 0, 200},
+        {"negative", -40, 200},
+    };
+    for (const Case& row : cases) {
+        const QStringList before = world.savedFiles();
+        app::settings::itemWidth.bind(world.store).set(row.stored);
+        QTest::mouseClick(first.saveButton(), Qt::LeftButton);
+        world.settle();
+        QStringList files = world.savedFiles();
+        for (const QString& old : before) {
+            files.removeAll(old);
+        }
+        ASSERT_EQ(files.size(), 1) << row.name;
+        const png::testing::DecodedImage decoded = decodeFile(QDir(world.assetFolder()).filePath(files[0]));
+        EXPECT_EQ(decoded.width, static_cast<int>(std::lround(row.saved * scale))) << row.name;
+        EXPECT_EQ(app::settings::itemWidth.bind(world.store).value(), row.stored) << row.name;
+    }
 }
 
 TEST(CardRendering, TheImageIsTheSquareAtTheGivenScaleOrNothing)
@@ -432,7 +469,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         FixtureCard card(world, 3);
         card.setGeometry(0, 0, 400, 560);
         world.window.show();
-        app::settings::itemWidth.bind(world.store).set(30.0);
+        app::settings::itemWidth.bind(world.store).set(200.0);
         world.library->setAuthorizationStatus(static_cast<AuthorizationStatus>(row.status));
 
         QTest::mouseClick(card.saveButton(), Qt::LeftButton);
@@ -490,7 +527,7 @@ TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
         FixtureCard card(world, 3);
         card.setGeometry(0, 0, 400, 560);
         world.window.show();
-        app::settings::itemWidth.bind(world.store).set(30.0);
+        app::settings::itemWidth.bind(world.store).set(200.0);
         world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
 
         QTest::mouseClick(card.saveButton(), Qt::LeftButton);
@@ -513,12 +550,12 @@ TEST(CardSaveFailures, InChineseTheFailureToastSaysWhyInChinese)
     FixtureCard card(world, 3);
     card.setGeometry(0, 0, 400, 560);
     world.window.show();
-    app::settings::itemWidth.bind(world.store).set(30.0);
+    app::settings::itemWidth.bind(world.store).set(200.0);
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
 
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
     world.settle();
-    app::settings::itemWidth.bind(world.store).set(0.0);  // no image: the save's own error
+    world.layerMissing = true;  // no image: the save's own error
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
 
     const QStringList toasts = world.toastTexts(card);
@@ -544,7 +581,7 @@ TEST(CardSaveFailures, AFolderThatCannotBeMadeFailsWithoutAHook)
     FixtureCard card(world, 3);
     card.setGeometry(0, 0, 400, 560);
     world.window.show();
-    app::settings::itemWidth.bind(world.store).set(30.0);
+    app::settings::itemWidth.bind(world.store).set(200.0);
 
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
     world.settle();
@@ -618,12 +655,12 @@ TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)
     world.window.show();
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
 
-    // An item width of 0 gives no image context, so no image.
-    app::settings::itemWidth.bind(world.store).set(0.0);
+    // An entry with no layer gives no image.
+    world.layerMissing = true;
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
     EXPECT_EQ(world.toastTexts(card),
               QStringList{ReportedError(SaveImageError::noImage).localizedDescription()});
-    app::settings::itemWidth.bind(world.store).set(20.0);
+    world.layerMissing = false;
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
     world.settle();
 
@@ -636,7 +673,7 @@ TEST(CardSaveOrder, AnAnswerForACardThatHasGoneStillPlaysItsHaptic)
 {
     CardWorld world;
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
-    app::settings::itemWidth.bind(world.store).set(20.0);
+    app::settings::itemWidth.bind(world.store).set(200.0);
     {
         FixtureCard card(world, 3);
         card.setGeometry(0, 0, 400, 560);

@@ -182,7 +182,8 @@ TEST_F(MenuTest, ItemSizeNumberTruncatesTowardZero)
 }
 
 // Three 428-point panels, 12 apart: side by side when all fit, the third on a second row when two
-// fit, stacked when one does; each panel is exactly one column wide.
+// fit, stacked when one does; each panel is exactly one column wide, or as wide as the menu when it
+// is narrower than one column.
 TEST_F(MenuTest, PanelsFlowIntoColumns)
 {
     auto *menu = new hb::browser::MenuView(*store, navigator);
@@ -190,8 +191,10 @@ TEST_F(MenuTest, PanelsFlowIntoColumns)
     struct Row {
         int width;
         int columns;
+        int panelWidth;
     };
-    for (const Row &row : {Row{1308, 3}, Row{1307, 2}, Row{868, 2}, Row{867, 1}, Row{400, 1}}) {
+    for (const Row &row : {Row{1308, 3, 428}, Row{1307, 2, 428}, Row{868, 2, 428}, Row{867, 1, 428},
+                           Row{400, 1, 400}}) {
         SCOPED_TRACE(row.width);
         menu->resize(row.width, menu->heightForWidth(row.width));
         QCoreApplication::processEvents();
@@ -199,7 +202,7 @@ TEST_F(MenuTest, PanelsFlowIntoColumns)
         const QList<QWidget *> panels = menu->panels();
         ASSERT_EQ(panels.size(), 3);
         for (QWidget *panel : panels) {
-            EXPECT_EQ(panel->width(), 428);
+            EXPECT_EQ(panel->width(), row.panelWidth);
         }
         const bool thirdWraps = row.columns < 3;
         EXPECT_EQ(panels[2]->y() > panels[0]->y(), thirdWraps);

@@ -2,6 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QWidget>
 #include <QXmlStreamReader>
 
@@ -97,6 +102,7 @@ TEST(Translations, OnlyLanguagesWithATableLeaveEnglish)
 
 TEST(Translations, AddsASimplifiedChineseFamilyOnlyForChinese)
 {
+    hb::testing::application();
     QFont base(QStringLiteral("DejaVu Sans"));
     const QFont chinese = hb::i18n::fontForLanguage(base, QStringLiteral("zh_CN"));
     ASSERT_GE(chinese.families().size(), 2);
@@ -108,6 +114,55 @@ TEST(Translations, AddsASimplifiedChineseFamilyOnlyForChinese)
 
     const QFont english = hb::i18n::fontForLanguage(chinese, QStringLiteral("en"));
     EXPECT_EQ(english.families(), QStringList{QStringLiteral("DejaVu Sans")});
+}
+
+// The family each piece of `text` is drawn with in `font`, as Qt lays it out.
+QString familyDrawing(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        families.append(run.rawFont().familyName());
+    }
+    families.removeDuplicates();
+    return families.join(QLatin1Char('+'));
+}
+
+// In Chinese, the application's own default font (a generic family) keeps its Latin face for hex
+// codes, arrows and digits, and keeps its bold; only Han text falls back to the Chinese family.
+// (Every glyph took the Chinese family's Latin forms, and the selected segment lost its bold.)
+TEST(Translations, OnlyHanTextFallsBackToTheChineseFamily)
+{
+    hb::testing::application();
+    const QFont base(QStringLiteral("Sans Serif"));
+    const QString latinFamily = QFontInfo(base).family();
+    if (latinFamily == QStringLiteral("WenQuanYi Micro Hei") ||
+        !QFontDatabase::families().contains(QStringLiteral("WenQuanYi Micro Hei"))) {
+        GTEST_SKIP() << "needs a Latin default face and the Chinese family (fonts-wqy-microhei)";
+    }
+    const QFont chinese = hb::i18n::fontForLanguage(base, QStringLiteral("zh_CN"));
+    struct Case {
+        const char *name;
+        QString text;
+        QString family;
+    };
+    const Case cases[] = {
+        {"hex codes", QStringLiteral("#FF0000 #0000FF99"), latinFamily},
+        {"an arrow", QStringLiteral("→"), latinFamily},
+        {"digits", QStringLiteral("600"), latinFamily},
+        {"a catalog name", QStringLiteral("Warm Flame"), latinFamily},
+        {"Han text", QStringLiteral("温暖的火焰"), QStringLiteral("WenQuanYi Micro Hei")},
+    };
+    for (const Case &row : cases) {
+        EXPECT_EQ(familyDrawing(row.text, chinese), row.family) << row.name;
+    }
+    QFont bold = chinese;
+    bold.setWeight(QFont::DemiBold);
+    EXPECT_GE(QFontInfo(bold).weight(), static_cast<int>(QFont::DemiBold)) << "a bold Latin label stays bold";
+    EXPECT_EQ(QFontInfo(hb::i18n::fontForLanguage(chinese, QStringLiteral("en"))).family(), latinFamily);
 }
 
 // Every text the app shows must have its Chinese form: an unfinished or empty entry would show

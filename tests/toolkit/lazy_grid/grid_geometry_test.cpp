@@ -19,26 +19,30 @@ struct ColumnCase {
     double spacing;
     int columns;
     double leading;
+    double columnWidth;
 };
 
 TEST(GridGeometry, ColumnsOfExactlyTheItemWidthCentred)
 {
     const ColumnCase cases[] = {
-        {"five 200s in a wide window", 1248, 200, 12, 5, 100},
-        {"two 600s fit exactly", 1212, 600, 12, 2, 0},
-        {"one point short of two 600s", 1211, 600, 12, 1, 305.5},
-        {"narrower than one column overhangs centred", 400, 600, 12, 1, -100},
-        {"menu columns of 428 in 1280", 1280, 428, 12, 2, 206},
-        {"menu columns of 428 in 1308: three fit", 1308, 428, 12, 3, 0},
-        {"no width still has a column", 0, 200, 12, 1, -100},
-        {"negative width counts as none", -50, 200, 12, 1, -100},
-        {"an item width of 0 counts as 1", 10, 0, 0, 10, 0},
-        {"a width that is not a number counts as 1", 3, std::numeric_limits<double>::quiet_NaN(), 0, 3, 0},
+        {"five 200s in a wide window", 1248, 200, 12, 5, 100, 200},
+        {"two 600s fit exactly", 1212, 600, 12, 2, 0, 600},
+        {"one point short of two 600s", 1211, 600, 12, 1, 305.5, 600},
+        {"one 600 fits exactly", 600, 600, 12, 1, 0, 600},
+        // Regression: the column kept 600 and overhung both edges, cutting off the card's buttons.
+        {"narrower than one column: the column takes the width", 400, 600, 12, 1, 0, 400},
+        {"menu columns of 428 in 1280", 1280, 428, 12, 2, 206, 428},
+        {"menu columns of 428 in 1308: three fit", 1308, 428, 12, 3, 0, 428},
+        {"no width still has a column one point wide", 0, 200, 12, 1, -0.5, 1},
+        {"negative width counts as none", -50, 200, 12, 1, -0.5, 1},
+        {"an item width of 0 counts as 1", 10, 0, 0, 10, 0, 1},
+        {"a width that is not a number counts as 1", 3, std::numeric_limits<double>::quiet_NaN(), 0, 3, 0, 1},
     };
     for (const ColumnCase &row : cases) {
         const auto geometry = adaptiveColumns(row.available, row.itemWidth, row.spacing);
         EXPECT_EQ(geometry.columns, row.columns) << row.name;
         EXPECT_DOUBLE_EQ(geometry.leading, row.leading) << row.name;
+        EXPECT_DOUBLE_EQ(geometry.itemWidth, row.columnWidth) << row.name;
         // Column x advances by the item width plus the spacing, and the block is symmetric.
         if (geometry.columns > 1) {
             EXPECT_DOUBLE_EQ(geometry.columnX(1) - geometry.columnX(0), geometry.itemWidth + geometry.spacing)

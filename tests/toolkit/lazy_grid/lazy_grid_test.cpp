@@ -385,11 +385,14 @@ TEST(ColumnLayout, PanelsFlowIntoFixedColumns)
         EXPECT_EQ(layout->heightForWidth(row.width), row.height) << row.width;
         layout->setGeometry(QRect(0, 0, row.width, row.height));
         EXPECT_EQ(layout->columnCount(), row.columns) << row.width;
+        // Narrower than one column, the column takes the width there is.
+        const int columnWidth = std::min(428, row.width);
         for (QWidget *panel : panels) {
-            EXPECT_EQ(panel->width(), 428);
+            EXPECT_EQ(panel->width(), columnWidth) << row.width;
         }
         const int left = panels[0]->x();
-        EXPECT_EQ(left, std::lround((row.width - (row.columns * 428 + (row.columns - 1) * 12)) / 2.0)) << row.width;
+        EXPECT_EQ(left, std::lround((row.width - (row.columns * columnWidth + (row.columns - 1) * 12)) / 2.0))
+            << row.width;
         if (row.columns >= 2) {
             EXPECT_EQ(panels[1]->x(), left + 440);
             EXPECT_EQ(panels[0]->y(), 10) << "40 centred in a row of 60";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -183,6 +184,27 @@ TEST_F(ToggleTest, TitleFollowsTheLanguage)
     Toggle bare;
     EXPECT_TRUE(bare.titleText().isEmpty());
     EXPECT_EQ(bare.sizeHint().width(), Toggle::trackWidth + 6) << "a bare switch is its track and ring room";
+}
+
+// Screen readers see the switch as a check box with its title, checkable, and checked while on,
+// as for a stock check box, whoever flips it.
+TEST_F(ToggleTest, ScreenReadersSeeACheckBoxAndItsState)
+{
+    Window window;
+    QAccessibleInterface *control = QAccessible::queryAccessibleInterface(window.toggle);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control->role(), QAccessible::CheckBox);
+    EXPECT_EQ(control->text(QAccessible::Name), QStringLiteral("Haptic Feedback"));
+    EXPECT_TRUE(control->state().checkable);
+    EXPECT_FALSE(control->state().checked);
+    QTest::mouseClick(window.toggle, Qt::LeftButton);
+    EXPECT_TRUE(control->state().checked);
+    window.toggle->setOn(false);
+    EXPECT_FALSE(control->state().checked);
+    QAccessibleActionInterface *actions = control->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    actions->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(window.toggle->isOn());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
@@ -225,6 +226,59 @@ TEST_F(WidgetsTest, PanelOutlineAndPadding)
     EXPECT_LT(edge.lightness(), background.lightness());
     EXPECT_EQ(image.pixelColor(0, 0), background) << "the corner is rounded off";
     EXPECT_EQ(image.pixelColor(100, 2), background) << "a hairline, not a frame";
+}
+
+// Screen readers see the picker as a list of tabs, one per segment with its label, the chosen one
+// selected, and can press a segment as a click does; they see the slider as a slider with its
+// value, range and step, and can set it as a drag does. (Both were plain "client" widgets.)
+TEST_F(WidgetsTest, ScreenReadersSeeWhatThePickerAndTheSliderAre)
+{
+    SegmentedPicker picker({QStringLiteral("WebGradients"), QStringLiteral("uiGradients")});
+    picker.resize(300, 32);
+    picker.setSelectedIndex(0);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(&picker);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::PageTabList);
+    ASSERT_EQ(list->childCount(), 2);
+    struct Segment {
+        const char *label;
+        bool selected;
+    };
+    const Segment segments[] = {{"WebGradients", true}, {"uiGradients", false}};
+    for (int index = 0; index < 2; ++index) {
+        QAccessibleInterface *segment = list->child(index);
+        ASSERT_NE(segment, nullptr);
+        EXPECT_EQ(segment->role(), QAccessible::PageTab) << index;
+        EXPECT_EQ(segment->text(QAccessible::Name), QString::fromLatin1(segments[index].label));
+        EXPECT_EQ(static_cast<bool>(segment->state().selected), segments[index].selected) << index;
+        EXPECT_EQ(list->indexOfChild(segment), index);
+    }
+    QSignalSpy chosen(&picker, &SegmentedPicker::selectionChanged);
+    QAccessibleActionInterface *press = list->child(1)->actionInterface();
+    ASSERT_NE(press, nullptr);
+    press->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_EQ(chosen.count(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toInt(), 1);
+    EXPECT_TRUE(list->child(1)->state().selected);
+    EXPECT_FALSE(list->child(0)->state().selected);
+    EXPECT_EQ(list->text(QAccessible::Value), QStringLiteral("uiGradients"));
+
+    StepSlider slider(200, 600, 10);
+    slider.setValue(600);
+    QAccessibleInterface *knob = QAccessible::queryAccessibleInterface(&slider);
+    ASSERT_NE(knob, nullptr);
+    EXPECT_EQ(knob->role(), QAccessible::Slider);
+    QAccessibleValueInterface *value = knob->valueInterface();
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->currentValue().toDouble(), 600.0);
+    EXPECT_EQ(value->minimumValue().toDouble(), 200.0);
+    EXPECT_EQ(value->maximumValue().toDouble(), 600.0);
+    EXPECT_EQ(value->minimumStepSize().toDouble(), 10.0);
+    QSignalSpy moved(&slider, &StepSlider::valueChanged);
+    value->setCurrentValue(437.0);
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(slider.value(), 440.0);
+    EXPECT_EQ(knob->text(QAccessible::Value), QStringLiteral("440"));
 }
 
 }  // namespace
