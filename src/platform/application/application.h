@@ -22,11 +22,11 @@ public:
     // The process's application (needs a QApplication).
     static Application& shared();
 
-    // The settings page's address always opens; another address opens when it is a valid URL with
-    // a scheme, for the desktop to hand to whichever program takes that scheme.
+    // The settings page's address always opens; another address opens when the desktop is given it
+    // (url_opener::canOpenWithDesktop), for whichever program takes its scheme.
     bool canOpenURL(const QUrl& url) const;
 
-    // Opens the address: the settings page here, anything else through the desktop. Main thread.
+    // Opens the address: the settings page here, anything else through url_opener. Main thread.
     void openURL(const QUrl& url);
 
 private:
