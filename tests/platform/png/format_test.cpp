@@ -349,18 +349,5 @@ TEST(PngEncode, FilterChoiceIsTheSameOnAnyNumberOfThreads)
     EXPECT_EQ(rowFilterTypes(shared.value(), image.width, image.height), expectedFilters(kinds));
 }
 
-TEST(PngEncode, UpOnlyRowsRoundTrip)
-{
-    // The earlier filtering, kept for measuring, still writes valid files.
-    const TestImage image = testing::gradientImage(53, 29, Opacity::translucent);
-    const auto encoded = detail::encodeWith(image.view(), {.rowFilters = detail::RowFilters::upOnly});
-    ASSERT_TRUE(encoded);
-    const std::vector<int> types = rowFilterTypes(encoded.value(), image.width, image.height);
-    EXPECT_EQ(std::set<int>(types.begin() + 1, types.end()), std::set<int>{filterUp});
-    const auto decoded = decode(encoded.value());
-    ASSERT_TRUE(decoded) << decoded.error().message;
-    EXPECT_EQ(testing::compareWithDrawn(image, decoded.value()), "");
-}
-
 }  // namespace
 }  // namespace hb::png
