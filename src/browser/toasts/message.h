@@ -53,7 +53,6 @@ public:
 
     double messageHeight() const { return height_; }
     const ColorStyle& background() const { return background_; }
-    const LocalizedStringKey& textKey() const { return text_; }
     const ColorStyle& textColor() const { return textColor_; }
 
     // The text as shown now, in the interface language.

@@ -72,7 +72,6 @@ public:
     const std::vector<RunningAnimation>& animations() const { return animations_; }
     // Ends the animation under the key (its transaction counts it as done); no key, no change.
     void removeAnimation(const std::string& key);
-    void removeAllAnimations();
     // The animation of that identity has run its time: it ends, and it is removed when it asks to be.
     void finishAnimation(std::uint64_t identity);
     bool hasAnimations() const { return !animations_.empty(); }

@@ -72,7 +72,6 @@ public:
     // A widget over the top of the view that stays put while the content scrolls under it. The
     // grid owns it; nullptr removes (and deletes) the current one.
     void setTopInset(QWidget *inset);
-    [[nodiscard]] QWidget *topInset() const { return m_topInset; }
 
     // What the layout currently is.
     [[nodiscard]] ColumnGeometry columnGeometry() const;
@@ -107,7 +106,6 @@ protected:
 
 private:
     void relayout();
-    void updateScrollBar();
     void updateBuiltCells();
     void placeCell(int index, QWidget *cell) const;
     void dropCell(std::int64_t id);
