@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animation.h"
+#include "basic_animation.h"
 #include "blend_filter.h"
 #include "color.h"
 #include "geometry.h"

@@ -1,6 +1,6 @@
 #include "catalogs/uigradients/views/gradient_view.h"
 
-#include "platform/graphics/animation.h"
+#include "platform/graphics/basic_animation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "platform/graphics/animation.h"
+#include "platform/graphics/basic_animation.h"
 #include "platform/graphics/layer.h"
 
 #include <gtest/gtest.h>
