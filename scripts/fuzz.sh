@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(preferences_file likes_list color_parser router renderer png_decoder)
+    targets=(preferences_file likes_list color_parser router renderer)
 fi
 
 scripts/install-dependencies.sh

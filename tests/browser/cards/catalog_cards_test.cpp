@@ -7,7 +7,7 @@
 #include "catalogs/translations/chinese_names.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/main_screen.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 #include "stored_settings/app_constants.h"
 
 #include <QCoreApplication>

@@ -6,7 +6,7 @@
 #include "platform/png/png.h"
 #include "platform/render/renderer.h"
 #include "platform/screen/main_screen.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "platform/photos/access_prompt_p.h"
 
 #include "platform/png/png.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 #include "qt_test_support.h"
 
 #include <QApplication>
