@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The running application as the platform sees it: opening URLs through the desktop, and this
-// app's own page of the platform's settings, which has the address openSettingsURLString().
+// The running application: opening URLs through the desktop, and this app's own settings page,
+// which has the address openSettingsURLString().
 namespace hb::application {
 
 // The address of this app's settings page.

@@ -121,7 +121,7 @@ public:
     void setLocations(std::optional<std::vector<double>> locations) { locations_ = std::move(locations); touch(); }
 
     // Where the first and the last colour lie. The defaults run from the middle of the top edge to
-    // the middle of the bottom edge, as on the drawing platform.
+    // the middle of the bottom edge: a vertical gradient unless a caller turns it.
     Point startPoint() const { return startPoint_; }
     Point endPoint() const { return endPoint_; }
     void setStartPoint(Point point) { startPoint_ = point; touch(); }

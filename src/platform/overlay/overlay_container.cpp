@@ -14,7 +14,7 @@
 namespace hb::overlay {
 namespace {
 
-// The platform's default animation: a short ease in and out.
+// Animation::platformDefault: a short ease in and out.
 constexpr int animationMilliseconds = 350;
 
 OverlayQueue::Settings queueSettings(const ContainerConfiguration& configuration)

@@ -13,13 +13,13 @@
 // permission to add to it.
 //
 // The permission (the authorisation status) is kept by this library in a file of its own, apart
-// from the app's preferences, so that it lasts across launches as a platform's does. Asking for it
+// from the app's preferences, so that it lasts across launches whatever becomes of them. Asking for it
 // shows a modal prompt once; the answer is remembered. Answers and change completions arrive on the
 // library's own worker thread, never the caller's: whatever they touch of the GUI must be posted to
 // the main thread.
 namespace hb::photos {
 
-// The platform's numbering. A stored value this library does not know (above 4) is kept and
+// The numbers are fixed: they are what is stored. A stored value this library does not know (above 4) is kept and
 // reported as it is: what it means is for the caller to decide.
 enum class AuthorizationStatus : int {
     notDetermined = 0,
