@@ -14,7 +14,7 @@ if ((${#targets[@]} == 0)); then
     targets=(preferences_file likes_list color_parser router renderer)
 fi
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
