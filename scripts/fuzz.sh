@@ -11,10 +11,10 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    targets=(preferences_file likes_list color_parser router renderer png_decoder)
+    targets=(preferences_file likes_list color_parser router renderer)
 fi
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

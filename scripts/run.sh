@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh app
 # Configure once; after that the build step itself reconfigures when a CMake file changes.
 if [[ ! -f build/release/CMakeCache.txt || ! -f build/release/build.ninja ]]; then
     cmake --preset release

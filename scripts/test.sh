@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh test
 cmake --preset debug
 cmake --build --preset debug
 ctest --preset debug

@@ -11,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-dependencies.sh
+scripts/install-dependencies.sh test
 cmake --preset tsan
 cmake --build --preset tsan --target \
     render_tests png_tests analytics_tests defaults_tests tracking_tests photos_tests

@@ -301,7 +301,6 @@ void catalogSummary()
     };
     Total totals[] = {{"QImage::save, Qt's drawing"},
                       {"QImage::save, our pixels"},
-                      {"ours zlib 6, Up on every row (before)"},
                       {"ours zlib 6, None or Up per row"},
                       {"ours zlib 8, None or Up per row (default)"}};
     const auto timed = [](Total& total, auto encodeOnce) {
@@ -320,8 +319,7 @@ void catalogSummary()
         const std::size_t qtSize = timed(totals[0], [&] { return saveWithQImage(qt).size(); });
         timed(totals[1], [&] { return saveWithQImage(oursForQt).size(); });
         const hb::png::detail::EncoderSettings settings[] = {
-            {6, hb::png::detail::Threads::allCores, hb::png::detail::RowFilters::upOnly},
-            {6, hb::png::detail::Threads::allCores, hb::png::detail::RowFilters::chosenPerRow},
+            {6, hb::png::detail::Threads::allCores},
             {}};
         for (std::size_t k = 0; k < std::size(settings); ++k) {
             const std::size_t size =
@@ -363,7 +361,6 @@ int main(int argc, char** argv)
         std::filesystem::current_path() / ("png-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
 
-    using hb::png::detail::RowFilters;
     using hb::png::detail::Threads;
     for (Scene& scene : scenes) {
         const Image& image = scene.image;
@@ -390,9 +387,6 @@ int main(int argc, char** argv)
                     [&image, level] { return encodeWithLibdeflate(image, level); });
             }
         }
-        add("ours zlib 6 Up only all cores (before)", [&image] {
-            return hb::png::detail::encodeWith(image.view(), {6, Threads::allCores, RowFilters::upOnly}).value();
-        });
         for (int level : {1, 4, 6, 7, 8, 9}) {
             for (const auto threads : {Threads::allCores, Threads::callerOnly}) {
                 const bool isDefault =
@@ -404,7 +398,7 @@ int main(int argc, char** argv)
                                          (threads == Threads::allCores ? " all cores" : " one thread") +
                                          (isDefault ? " (default)" : "");
                 add(name, [&image, level, threads] {
-                    return hb::png::detail::encodeWith(image.view(), {level, threads, RowFilters::chosenPerRow})
+                    return hb::png::detail::encodeWith(image.view(), {level, threads})
                         .value();
                 });
             }

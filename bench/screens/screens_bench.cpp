@@ -417,15 +417,7 @@ int runTable(const QString &self)
             std::printf("\n");
         }
     }
-    std::printf("For reference, the peers as measured on this machine earlier, quoted (the QScrollArea rows\n"
-                "above are this run's own peer, built here the same way):\n"
-                "  web browser, the same 382 cards as a CSS grid at 200 px, software raster, one frame per\n"
-                "    40-pixel step: frame median 3.6 ms (3.1 to 7.0 over runs), p95 5 to 12 ms, worst 7 to 24 ms;\n"
-                "    first contentful paint about 80 ms after navigation; page process 148 MB resident at load,\n"
-                "    171 MB after the scroll (all its processes about 420 MB proportional).\n"
-                "  QScrollArea holding all 382 cards as widgets with pre-drawn images, under Xvfb (scroll step,\n"
-                "    synchronous repaint, X sync): median 1.7 ms, p95 2.2 ms, worst 4.4 to 5.2 ms per step.\n"
-                "Targets at pixel ratio 1: first window <= 150 ms; frame median <= 2 ms, p95 <= 4 ms, worst <= 8 ms;\n"
+    std::printf("Targets at pixel ratio 1: first window <= 150 ms; frame median <= 2 ms, p95 <= 4 ms, worst <= 8 ms;\n"
                 "resident <= 80 MB after scrolling both catalogs and <= 1.5 x the first window; at ratio 2 frames\n"
                 "within 4 x those at ratio 1.\n");
     return 0;

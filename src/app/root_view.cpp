@@ -110,7 +110,7 @@ void RootView::onAppear()
     LinePrinter printLine = m_context.printLine;
     dispatch::postAfter(std::chrono::milliseconds(1000), this, [printLine] {
         tracking::requestTrackingAuthorization([printLine](tracking::AuthorizationStatus status) {
-            // The prefix ends in a space and one more follows: the line has always looked like this.
+            // The prefix ends in a space and one more follows, so the value stands after two spaces.
             printLine(QStringLiteral("ATTrackingManager.AuthorizationStatus: ") + QLatin1Char(' ') +
                       QString::number(tracking::rawValue(status)) + QLatin1Char(' ') +
                       tracking::advertisingIdentifier());

@@ -8,7 +8,8 @@ namespace hb::app {
 
 // Turns SIGINT and SIGTERM into a Qt signal on the GUI thread. The handler only writes a byte to a
 // pipe (all a signal handler may safely do); a socket notifier reads it in the event loop, where
-// quitting and finishing the writes is safe. One instance per process.
+// quitting and finishing the writes is safe. When the pipe cannot be made, the app runs without
+// these handlers. One instance per process.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
@@ -18,9 +19,6 @@ public:
 
     TerminationSignals(const TerminationSignals &) = delete;
     TerminationSignals &operator=(const TerminationSignals &) = delete;
-
-    // Whether the handlers are in place (creating the pipe can fail; the app then runs without).
-    [[nodiscard]] bool isInstalled() const { return m_notifier != nullptr; }
 
 signals:
     void terminationRequested(int signalNumber);

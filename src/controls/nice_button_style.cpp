@@ -28,7 +28,7 @@ NiceButtonStyle NiceButtonStyle::standard(const QColor &accent)
 QFont headlineFont(const QFont &base)
 {
     QFont font = base;
-    // 17 over 15: the headline to body ratio of the phone platform's text styles.
+    // 17 over 15: the headline to body ratio of the app's text styles.
     if (base.pointSizeF() > 0) {
         font.setPointSizeF(base.pointSizeF() * 17.0 / 15.0);
     } else if (base.pixelSize() > 0) {

@@ -18,7 +18,7 @@ constexpr int defaultPadding = 16;
 QFont titleFont(const QFont &base)
 {
     QFont font = base;
-    // The platform's title style is 28 points against a 17-point body.
+    // The title style is 28 points against a 17-point body.
     font.setPointSizeF(base.pointSizeF() * 28.0 / 17.0);
     return font;
 }

@@ -21,10 +21,10 @@ namespace hb::settings {
 
 namespace {
 
-// The platform's grouped lists round their panels less than cards do.
+// Grouped lists round their panels less than cards do.
 constexpr double panelCornerRadius = 10.0;
 
-// A held-down row darkens the panel a step, as the platform's lists do.
+// A held-down row darkens the panel a step.
 QColor pressedRowColor(theme::ColorScheme scheme)
 {
     return scheme == theme::ColorScheme::dark ? QColor(58, 58, 60) : QColor(209, 209, 214);

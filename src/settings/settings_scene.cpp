@@ -95,7 +95,7 @@ void SettingsScene::openReviewPage()
     const QJsonValue address = m_info(QString::fromLatin1(reviewURLInfoKey));
     if (address.isString()) {
         const QUrl url(address.toString(), QUrl::StrictMode);
-        if (url.isValid() && !url.isRelative()) {
+        if (url_opener::canOpenWithDesktop(url)) {
             m_openURL(url);
         }
     }

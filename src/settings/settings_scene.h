@@ -27,7 +27,7 @@ class SettingsHeader;
 class SettingsList;
 
 // The Info key holding the address of the app's page in the desktop's software centre, where
-// reviews are written: the appstream:// address of the app's id.
+// reviews are written: the "appstream:" address of the app's id.
 inline constexpr const char *reviewURLInfoKey = "HBReviewURL";
 
 // The settings page: the app version; a review row that opens the app's page in the software

@@ -149,7 +149,7 @@ TEST_F(CatalogNavigationTest, SettingsShortcutWithoutHaptics)
     EXPECT_TRUE(haptics.history().empty());
 }
 
-// The top bar's title and a settings page's title are both the platform's title style: moving
+// The top bar's title and a settings page's title are both in the one title style: moving
 // from the catalog to the settings page keeps the title's size and weight, in either language.
 TEST_F(CatalogNavigationTest, TopBarAndSettingsTitlesShareOneStyle)
 {

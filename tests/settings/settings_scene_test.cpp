@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -65,7 +66,7 @@ TEST(BundleVersion, VersionTextTable)
     EXPECT_TRUE(hb::settings::bundleVersion().has_value());
     // The review address names the id the launcher entry and the AppStream data are installed under.
     EXPECT_EQ(hb::settings::mainBundleInfoValue(reviewKey).toString(),
-              QStringLiteral("appstream://org.huebloom.Huebloom"));
+              QStringLiteral("appstream:org.huebloom.Huebloom"));
 }
 
 class SettingsSceneTest : public hb::testing::SettingsFixture {
@@ -73,7 +74,7 @@ protected:
     std::unique_ptr<SettingsScene> makeScene(std::map<QString, QJsonValue> info = {
                                                  {shortKey, "2.1"},
                                                  {buildKey, "37"},
-                                                 {reviewKey, "appstream://org.huebloom.Huebloom"}})
+                                                 {reviewKey, "appstream:org.huebloom.Huebloom"}})
     {
         return std::make_unique<SettingsScene>(navigator, *store,
                                                [this](const QUrl &url) {
@@ -195,7 +196,7 @@ TEST_F(SettingsSceneTest, RowsNavigateOpenAndPlayHaptics)
         EXPECT_EQ(haptics.totalCount(), row.expectedImpacts);
         ASSERT_EQ(opened.size(), row.expectedOpened);
         if (row.expectedOpened == 1) {
-            EXPECT_EQ(opened[0], QUrl(QStringLiteral("appstream://org.huebloom.Huebloom")));
+            EXPECT_EQ(opened[0], QUrl(QStringLiteral("appstream:org.huebloom.Huebloom")));
             EXPECT_EQ(impactsWhenOpened[0], row.hapticsBefore ? 1U : 0U) << "one impact before the page is asked for";
         }
         if (QString::fromUtf8(row.expectedPath) != QStringLiteral("/settings/index") &&
@@ -228,6 +229,27 @@ TEST_F(SettingsSceneTest, ReviewWithoutAUsableAddressOpensNothing)
         EXPECT_EQ(haptics.totalCount(), 2U);
         EXPECT_EQ(navigator.currentPath(), QStringLiteral("/settings/index"));
     }
+}
+
+// The software centre finds the app by its AppStream id, which is case-sensitive: the address the
+// review row hands over, in the bytes the desktop receives, names the id of the AppStream data the
+// app installs, with its case.
+TEST_F(SettingsSceneTest, TheReviewAddressNamesTheAppStreamIdWithItsCase)
+{
+    QFile metainfo(QStringLiteral(HUEBLOOM_METAINFO_FILE));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly)) << HUEBLOOM_METAINFO_FILE;
+    const QRegularExpressionMatch idElement =
+        QRegularExpression(QStringLiteral("<id>([^<]+)</id>")).match(QString::fromUtf8(metainfo.readAll()));
+    ASSERT_TRUE(idElement.hasMatch());
+    const QString id = idElement.captured(1);
+    ASSERT_NE(id, id.toLower()) << "an id with capitals shows whether the case survives";
+
+    const auto scene = makeScene({{reviewKey, hb::settings::mainBundleInfoValue(reviewKey)}});
+    QTest::mouseClick(&scene->reviewRow(), Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1U);
+    EXPECT_EQ(opened[0].scheme(), QStringLiteral("appstream"));
+    EXPECT_EQ(opened[0].toEncoded(), QByteArray("appstream:") + id.toUtf8());
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("appstream:") + id);
 }
 
 // As on any desktop settings page: Tab and the arrows walk the rows, Enter and Space use them,

@@ -99,7 +99,7 @@ TEST(LikesListText, DecodesJsonArraysOfWholeNumbers)
         {"[ 3, 1 ]", {3, 1}},
         {" \n[3]\t", {3}},
         {"[-4]", {-4}},
-        // A whole number written as a real is an integer to the original JSON decoder.
+        // A whole number written as a real is an integer.
         {"[3.0]", {3}},
         {"[3e2]", {300}},
         {"[9007199254740993]", {9007199254740993}},  // above 2^53: must not pass through a double

@@ -60,7 +60,6 @@ public:
     [[nodiscard]] NaviView &naviView() const { return *m_naviView; }
     [[nodiscard]] MenuView &menuView() const { return *m_menuView; }
     [[nodiscard]] motion::FadingBar &topBar() const { return *m_topBar; }
-    [[nodiscard]] scroll_state::ScrollStateMonitor &scrollState() const { return *m_scrollState; }
     [[nodiscard]] bool isScrolling() const;
 
     // The raw values of the entries the grid shows, in order.

@@ -2,7 +2,7 @@
 
 namespace hb::browser {
 
-// The platform's default padding around a view, in points, where the screens ask for "the
+// The default padding around a view, in points, where the screens ask for "the
 // default padding" rather than a number of their own.
 inline constexpr int defaultPadding = 16;
 

@@ -16,7 +16,7 @@ namespace hb::browser {
 
 namespace {
 
-// The platform's title font, scaled from the window's base font so that a larger desktop font
+// The title font, scaled from the window's base font so that a larger desktop font
 // gives a larger title: 28 points against a 17-point body, regular weight, as the settings pages'
 // titles, so the title keeps its look from page to page.
 QFont titleFont(const QFont &base)

@@ -11,8 +11,8 @@
 
 namespace hb::browser {
 
-// A colour that a toast fills or writes with: a fixed colour, or one of the platform's named
-// colours, which follows the light or dark palette of the widget it is drawn in.
+// A colour that a toast fills or writes with: a fixed colour, or one of the named colours of the
+// theme, which follows the light or dark palette of the widget it is drawn in.
 class ColorStyle {
 public:
     ColorStyle(QColor color) : value_(color) {}
@@ -55,7 +55,6 @@ public:
 
     double messageHeight() const { return height_; }
     const ColorStyle& background() const { return background_; }
-    const LocalizedStringKey& textKey() const { return text_; }
     const ColorStyle& textColor() const { return textColor_; }
 
     // The text as shown now, in the interface language.

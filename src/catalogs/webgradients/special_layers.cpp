@@ -16,7 +16,7 @@ using graphics::Layer;
 using graphics::Point;
 
 // The overlays are translucent white and black over the entry's base colour. They are RGB colours,
-// not the platform's grayscale white and black, so the colour text reads them as #FFFFFF.. and
+// not the grayscale Color::white() and Color::black(), so the colour text reads them as #FFFFFF.. and
 // #000000.. with an alpha.
 Color white(double alpha) { return Color::rgb(1.0, 1.0, 1.0, alpha); }
 Color black(double alpha) { return Color::rgb(0.0, 0.0, 0.0, alpha); }

@@ -27,7 +27,7 @@ public:
         return Color(Model::grayscale, {gray, alpha, 0.0, 0.0});
     }
 
-    // The platform's named colours that the catalogs use.
+    // The named colours that the catalogs use.
     static constexpr Color white() { return grayscale(1.0); }
     static constexpr Color black() { return grayscale(0.0); }
     // The colour parser's fallback: gray level 0.5, alpha 1, grayscale model.
@@ -45,7 +45,7 @@ public:
     constexpr double blue() const { return model_ == Model::rgb ? components_[2] : components_[0]; }
     constexpr double alpha() const { return model_ == Model::rgb ? components_[3] : components_[1]; }
 
-    // The platform's equality: same model and the same components. White in grayscale is not equal
+    // Equality is by model and components: White in grayscale is not equal
     // to white in RGB.
     friend constexpr bool operator==(const Color&, const Color&) = default;
 

@@ -105,16 +105,6 @@ void Layer::removeAnimation(const std::string& key)
     if (!removed.finished && removed.transaction) removed.transaction->leave();
 }
 
-void Layer::removeAllAnimations()
-{
-    std::vector<RunningAnimation> removed = std::move(animations_);
-    animations_.clear();
-    if (removed.empty()) return;
-    touch();
-    for (RunningAnimation& entry : removed) {
-        if (!entry.finished && entry.transaction) entry.transaction->leave();
-    }
-}
 
 void Layer::finishAnimation(std::uint64_t identity)
 {

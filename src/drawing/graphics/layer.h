@@ -1,6 +1,6 @@
 #pragma once
 
-#include "animation.h"
+#include "basic_animation.h"
 #include "blend_filter.h"
 #include "color.h"
 #include "geometry.h"
@@ -72,7 +72,6 @@ public:
     const std::vector<RunningAnimation>& animations() const { return animations_; }
     // Ends the animation under the key (its transaction counts it as done); no key, no change.
     void removeAnimation(const std::string& key);
-    void removeAllAnimations();
     // The animation of that identity has run its time: it ends, and it is removed when it asks to be.
     void finishAnimation(std::uint64_t identity);
     bool hasAnimations() const { return !animations_.empty(); }
@@ -122,7 +121,7 @@ public:
     void setLocations(std::optional<std::vector<double>> locations) { locations_ = std::move(locations); touch(); }
 
     // Where the first and the last colour lie. The defaults run from the middle of the top edge to
-    // the middle of the bottom edge, as on the drawing platform.
+    // the middle of the bottom edge: a vertical gradient unless a caller turns it.
     Point startPoint() const { return startPoint_; }
     Point endPoint() const { return endPoint_; }
     void setStartPoint(Point point) { startPoint_ = point; touch(); }

@@ -100,7 +100,7 @@ struct CompressedStrip {
 class StripCompressor {
 public:
     StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings)
-        : image_(image), layout_(layout), upOnly_(settings.rowFilters == RowFilters::upOnly)
+        : image_(image), layout_(layout)
     {
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
         previousRow_.resize(rowBytes);
@@ -196,7 +196,7 @@ private:
                 for (std::size_t i = 0; i < count; ++i) {
                     out[1 + i] = static_cast<std::uint8_t>(current[i] - previous[i]);
                 }
-                up = upOnly_ || std::size_t{4} * runCount(out + 1, width) < runCount(current, width);
+                up = std::size_t{4} * runCount(out + 1, width) < runCount(current, width);
             }
             out[0] = static_cast<std::uint8_t>(up ? FilterType::up : FilterType::none);
             if (!up) {
@@ -210,7 +210,6 @@ private:
 
     const PremultipliedRgbaView& image_;
     const StripLayout& layout_;
-    bool upOnly_ = false;
     std::vector<std::uint8_t> previousRow_;
     std::vector<std::uint8_t> currentRow_;
     std::unique_ptr<std::uint8_t[]> filtered_;

@@ -17,14 +17,9 @@ inline constexpr std::size_t targetStripBytes = std::size_t{256} << 10;
 
 enum class Threads { allCores, callerOnly };
 
-// How rows are filtered: None or Up chosen for each row (see encoder.cpp), or Up on every row but
-// the first, as earlier versions did; kept so that the benchmark can show the difference.
-enum class RowFilters { chosenPerRow, upOnly };
-
 struct EncoderSettings {
     int compressionLevel = defaultCompressionLevel;  // zlib level, 1 to 9
     Threads threads = Threads::allCores;
-    RowFilters rowFilters = RowFilters::chosenPerRow;
 };
 
 // encode() with other settings, for tests and for measuring.

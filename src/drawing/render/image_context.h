@@ -11,7 +11,7 @@ namespace hb::render {
 
 enum class ContextOpacity { withAlpha, opaque };
 
-// The platform's image context: begin with a size in points, an opacity and a scale; draw layers
+// An image context: begin with a size in points, an opacity and a scale; draw layers
 // into it; take the image; end. An opaque context starts opaque black and keeps alpha 255; one
 // with alpha starts transparent.
 //

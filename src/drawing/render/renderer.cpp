@@ -150,16 +150,25 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
     return colours;
 }
 
-// Fills rows [begin, end), all of them one colour across. Neighbouring rows often round to the
-// same colour; in a packed image they are one run of memory and take one fill.
-void fillRows(const Kernels& kernels, const ImageView& target, const std::uint32_t* colours, int begin, int end)
+// Fills `row` with `colour`, together with the rows below it for as long as `continues(next row)`
+// holds; answers how many rows were filled. Neighbouring rows often round to the same colour; in a
+// packed image they are one run of memory and take one fill.
+template <typename Continues>
+int fillRun(const Kernels& kernels, const ImageView& target, int row, std::uint32_t colour, Continues continues)
 {
     const bool packed = target.stride == static_cast<std::size_t>(target.width) * 4;
+    int rows = 1;
+    while (packed && continues(row + rows)) ++rows;
+    kernels.fill(target.row(row), target.width * rows, colour);
+    return rows;
+}
+
+// Fills rows [begin, end), all of them one colour across.
+void fillRows(const Kernels& kernels, const ImageView& target, const std::uint32_t* colours, int begin, int end)
+{
     for (int row = begin; row < end;) {
-        int rows = 1;
-        while (packed && row + rows < end && colours[row + rows] == colours[row]) ++rows;
-        kernels.fill(target.row(row), target.width * rows, colours[row]);
-        row += rows;
+        row += fillRun(kernels, target, row, colours[row],
+                       [&](int next) { return next < end && colours[next] == colours[row]; });
     }
 }
 
@@ -303,7 +312,6 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     };
     const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
 
-    const bool packed = target.stride == rowBytes;
     const int drawChunks = chunks(drawn.size());
     detail::parallelFor(drawChunks, threads, [&](int chunk) {
         const auto [begin, end] = share(drawn.size(), drawChunks, chunk);
@@ -311,16 +319,14 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
             const int row = drawn[position];
             const auto index = static_cast<std::size_t>(row);
             if (workOf[index] == RowWork::fill) {
-                // Neighbouring rows often round to the same colour; in a packed image they are one
-                // run of memory and take one fill.
-                int rows = 1;
-                while (packed && position + 1 < end && drawn[position + 1] == row + rows &&
-                       workOf[index + static_cast<std::size_t>(rows)] == RowWork::fill &&
-                       uniformColours[index + static_cast<std::size_t>(rows)] == uniformColours[index]) {
-                    ++position;
-                    ++rows;
-                }
-                kernels.fill(target.row(row), width * rows, uniformColours[index]);
+                // The run goes on while the next rows of this chunk are the next rows of the image.
+                const int rows = fillRun(kernels, target, row, uniformColours[index], [&](int next) {
+                    const std::size_t ahead = position + static_cast<std::size_t>(next - row);
+                    const auto nextIndex = static_cast<std::size_t>(next);
+                    return ahead < end && drawn[ahead] == next && workOf[nextIndex] == RowWork::fill &&
+                           uniformColours[nextIndex] == uniformColours[index];
+                });
+                position += static_cast<std::size_t>(rows - 1);
                 continue;
             }
             const int mirror = height - 1 - row;

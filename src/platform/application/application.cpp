@@ -1,8 +1,8 @@
 #include "platform/application/application.h"
 
 #include "platform/application/app_settings_page.h"
+#include "platform/url_opener/url_opener.h"
 
-#include <QDesktopServices>
 #include <QLoggingCategory>
 
 #include <cassert>
@@ -28,7 +28,7 @@ Application& Application::shared()
 
 bool Application::canOpenURL(const QUrl& url) const
 {
-    return url == QUrl(openSettingsURLString()) || (url.isValid() && !url.scheme().isEmpty());
+    return url == QUrl(openSettingsURLString()) || url_opener::canOpenWithDesktop(url);
 }
 
 void Application::openURL(const QUrl& url)
@@ -37,7 +37,7 @@ void Application::openURL(const QUrl& url)
         presentSettingsPage_();
         return;
     }
-    if (!QDesktopServices::openUrl(url)) {
+    if (!url_opener::openWithDesktop(url)) {
         qCWarning(applicationLog) << "the desktop could not open" << url;
     }
 }

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The running application as the platform sees it: opening URLs through the desktop, and this
-// app's own page of the platform's settings, which has the address openSettingsURLString().
+// The running application: opening URLs through the desktop, and this app's own settings page,
+// which has the address openSettingsURLString().
 namespace hb::application {
 
 // The address of this app's settings page.
@@ -22,11 +22,11 @@ public:
     // The process's application (needs a QApplication).
     static Application& shared();
 
-    // The settings page's address always opens; another address opens when it is a valid URL with
-    // a scheme, for the desktop to hand to whichever program takes that scheme.
+    // The settings page's address always opens; another address opens when the desktop is given it
+    // (url_opener::canOpenWithDesktop), for whichever program takes its scheme.
     bool canOpenURL(const QUrl& url) const;
 
-    // Opens the address: the settings page here, anything else through the desktop. Main thread.
+    // Opens the address: the settings page here, anything else through url_opener. Main thread.
     void openURL(const QUrl& url);
 
 private:

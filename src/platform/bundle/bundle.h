@@ -13,7 +13,8 @@ namespace hb::bundle {
 //   "CFBundleVersion"             the build number (commit count at configure time, or a UTC
 //                                 date stamp YYYYMMDDHHMM when built outside git)
 //   "HBReviewURL"                 the app's page in the desktop's software centre, where reviews
-//                                 are written: "appstream://" followed by the app's id
+//                                 are written: "appstream:" followed by the app's id. The id
+//                                 is the path, not the host: a host loses its case in a QUrl
 std::optional<QString> infoValue(const QString& key);
 
 // The bytes of resource ":/bundle/<name>.<type>" (e.g. "licenses", "json"), or no value when it is

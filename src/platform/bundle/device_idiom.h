@@ -1,6 +1,7 @@
 #pragma once
 
-// The kind of device the app runs on, numbered as the original platform numbers its idioms.
+// The kind of device the app runs on. The numbers are fixed: they are what the app stores and
+// reports for each kind.
 namespace hb::device {
 
 enum class UserInterfaceIdiom : int {

@@ -40,7 +40,7 @@ private:
 Recorder& deviceRecorder();
 
 // Plays `feedback` on the current player (the device recorder unless a ScopedPlayer is active).
-// A fresh generator per call in the original design; nothing here keeps state between calls.
+// Nothing here keeps state between calls.
 void play(Feedback feedback);
 
 // Routes play() to `player` for the lifetime of this object, then restores the previous one.

@@ -13,13 +13,13 @@
 // permission to add to it.
 //
 // The permission (the authorisation status) is kept by this library in a file of its own, apart
-// from the app's preferences, so that it lasts across launches as a platform's does. Asking for it
+// from the app's preferences, so that it lasts across launches whatever becomes of them. Asking for it
 // shows a modal prompt once; the answer is remembered. Answers and change completions arrive on the
 // library's own worker thread, never the caller's: whatever they touch of the GUI must be posted to
 // the main thread.
 namespace hb::photos {
 
-// The platform's numbering. This library keeps and reports only not determined, restricted, denied
+// The numbers are fixed: they are what is stored. This library keeps and reports only not determined, restricted, denied
 // and authorized: a folder on a desktop has no limited access, so a stored "limited" and any number
 // it does not know read as not determined, and the person is asked again.
 enum class AuthorizationStatus : int {

@@ -35,7 +35,6 @@ public:
     RouteSwitch(Navigator &navigator, std::vector<Route> routes,
                 const QString &enclosingPath = QStringLiteral("/"), QWidget *parent = nullptr);
 
-    [[nodiscard]] std::optional<std::size_t> matchedRouteIndex() const { return m_matchedIndex; }
     [[nodiscard]] QWidget *content() const { return m_content; }
 
     // Stops following the navigator. Called on switches inside dropped content, which lives on

@@ -4,9 +4,14 @@
 
 namespace hb::url_opener {
 
+bool canOpenWithDesktop(const QUrl &url)
+{
+    return url.isValid() && !url.isRelative();
+}
+
 bool openWithDesktop(const QUrl &url)
 {
-    if (!url.isValid() || url.isRelative()) {
+    if (!canOpenWithDesktop(url)) {
         return false;
     }
     return QDesktopServices::openUrl(url);

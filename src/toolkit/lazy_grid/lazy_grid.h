@@ -118,7 +118,6 @@ private:
     void orderTabStops();
     void scrollToShow(const QWidget *widget);
     void relayout();
-    void updateScrollBar();
     void updateBuiltCells();
     void placeCell(int index, QWidget *cell) const;
     void dropCell(std::int64_t id);

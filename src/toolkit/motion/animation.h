@@ -1,6 +1,6 @@
 #pragma once
 
-// How a change moves over time: the platform's default ease-in-out curve, or a spring given by its
+// How a change moves over time: the default ease-in-out curve, or a spring given by its
 // response and damping fraction. A value type; the widgets that animate take one per change, so the
 // action that makes a change decides how it moves.
 namespace hb::motion {

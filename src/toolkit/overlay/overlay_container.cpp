@@ -14,12 +14,12 @@
 namespace hb::overlay {
 namespace {
 
-// The platform's default animation: a short ease in and out.
+// Animation::platformDefault: a short ease in and out.
 constexpr int animationMilliseconds = 350;
 
 OverlayQueue::Settings queueSettings(const ContainerConfiguration& configuration)
 {
-    return {configuration.queueType(), configuration.maximumNumberOfViewsInMultipleMode(),
+    return {configuration.maximumNumberOfViewsInMultipleMode(),
             configuration.delayForShowingNext(), configuration.autoDismiss()};
 }
 
@@ -186,8 +186,7 @@ void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
         items.push_back({entry.view ? fittedSize(*entry.view) : QSize(), alignment});
     }
     const std::vector<QRect> frames =
-        layoutStack(host_->size(), configuration_->displayType(),
-                    static_cast<int>(configuration_->spacing()), configuration_->insets(), items);
+        layoutStack(host_->size(), static_cast<int>(configuration_->spacing()), configuration_->insets(), items);
     for (std::size_t index = 0; index < shown.size(); ++index) {
         Entry& entry = entries_.at(shown[index]);
         OverlayView* view = entry.view.data();

@@ -14,11 +14,6 @@ OverlayQueue::OverlayQueue(Settings settings, Scheduler& scheduler, Listener lis
 
 OverlayQueue::~OverlayQueue() = default;
 
-int OverlayQueue::capacity() const
-{
-    return settings_.queueType == QueueType::multiple ? settings_.maximumCount : 1;
-}
-
 std::vector<OverlayQueue::Id> OverlayQueue::waiting() const
 {
     std::vector<Id> ids;
@@ -31,17 +26,7 @@ std::vector<OverlayQueue::Id> OverlayQueue::waiting() const
 void OverlayQueue::request(Id id, std::optional<AutoDismiss> ownAutoDismiss)
 {
     const Waiting entry{id, ownAutoDismiss.value_or(settings_.autoDismiss)};
-    if (settings_.queueType == QueueType::oneByOne) {
-        // The newest request takes the place of whatever is shown or waiting.
-        waiting_.clear();
-        const std::vector<Id> leaving = onScreen_;
-        for (const Id shown : leaving) {
-            dismiss(shown);
-        }
-        show(entry);
-        return;
-    }
-    if (static_cast<int>(onScreen_.size()) < capacity() && waiting_.empty()) {
+    if (static_cast<int>(onScreen_.size()) < settings_.maximumCount && waiting_.empty()) {
         show(entry);
     } else {
         waiting_.push_back(entry);
@@ -81,7 +66,7 @@ void OverlayQueue::show(const Waiting& entry)
 
 void OverlayQueue::scheduleNextIfRoom()
 {
-    if (moveScheduled_ || waiting_.empty() || static_cast<int>(onScreen_.size()) >= capacity()) {
+    if (moveScheduled_ || waiting_.empty() || static_cast<int>(onScreen_.size()) >= settings_.maximumCount) {
         return;
     }
     moveScheduled_ = true;
@@ -93,7 +78,7 @@ void OverlayQueue::scheduleNextIfRoom()
         OverlayQueue& queue = **self;
         queue.moveScheduled_ = false;
         // The waiting line or the room may have changed meanwhile (a dropped request, a new show).
-        if (queue.waiting_.empty() || static_cast<int>(queue.onScreen_.size()) >= queue.capacity()) {
+        if (queue.waiting_.empty() || static_cast<int>(queue.onScreen_.size()) >= queue.settings_.maximumCount) {
             return;
         }
         const Waiting next = queue.waiting_.front();

@@ -14,7 +14,7 @@ namespace hb::overlay {
 // The show queue of one container, without any view: which requests are on screen, which wait, and
 // when each is shown and dismissed. Main thread only.
 //
-// With the multiple policy, a request is shown at once when there is room and nothing waits, else it
+// A request is shown at once when there is room and nothing waits, else it
 // waits. Whenever there is room and something waits, the first waiting request is scheduled to be
 // shown `delayForShowingNext` later; one is moved at a time, and the next is scheduled only once
 // that one is on screen. Each shown request is dismissed after its auto-dismiss delay, or earlier
@@ -24,7 +24,6 @@ public:
     using Id = std::uint64_t;
 
     struct Settings {
-        QueueType queueType = QueueType::multiple;
         int maximumCount = 1;
         std::chrono::milliseconds delayForShowingNext{0};
         AutoDismiss autoDismiss;
@@ -59,7 +58,6 @@ private:
         AutoDismiss autoDismiss;
     };
 
-    int capacity() const;
     void show(const Waiting& entry);
     void scheduleNextIfRoom();
 

@@ -8,18 +8,12 @@
 // The settings of an overlay container and of the views shown in it.
 namespace hb::overlay {
 
-// How show requests of one container share the screen.
-enum class QueueType {
-    // One view at a time: a new one replaces the one on screen.
-    oneByOne,
-    // One view at a time: a new one waits until the one on screen has gone.
-    oneByOneWaitFinish,
-    // Several views at once, up to the maximum; the others wait their turn.
-    multiple,
-};
+// How show requests of one container share the screen: several views at once, up to the maximum;
+// the others wait their turn. The only policy a container has.
+enum class QueueType { multiple };
 
-// How the views on screen are arranged.
-enum class DisplayType { horizontal, vertical, stacked };
+// How the views on screen are arranged: one above the other. The only arrangement a container has.
+enum class DisplayType { vertical };
 
 // Where a view sits within its container's stack, across the stacking direction.
 enum class Alignment { leading, center, trailing };

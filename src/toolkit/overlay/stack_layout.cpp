@@ -1,7 +1,5 @@
 #include "toolkit/overlay/stack_layout.h"
 
-#include <algorithm>
-
 namespace hb::overlay {
 namespace {
 
@@ -21,38 +19,23 @@ int aligned(Alignment alignment, int start, int available, int length)
 
 }  // namespace
 
-std::vector<QRect> layoutStack(QSize container, DisplayType displayType, int spacing, QMargins insets,
-                               const std::vector<StackItem>& items)
+std::vector<QRect> layoutStack(QSize container, int spacing, QMargins insets, const std::vector<StackItem>& items)
 {
     std::vector<QRect> frames;
     if (items.empty()) {
         return frames;
     }
-    const bool vertical = displayType != DisplayType::horizontal;
-    const bool stacked = displayType == DisplayType::stacked;
-    // Along the stack: the views' lengths and the gaps between them.
-    int along = 0;
+    // Down the column: the views' heights and the gaps between them.
+    int columnHeight = 0;
     for (std::size_t index = 0; index < items.size(); ++index) {
-        const int length = vertical ? items[index].size.height() : items[index].size.width();
-        along = stacked ? std::max(along, length) : along + length + (index > 0 ? spacing : 0);
+        columnHeight += items[index].size.height() + (index > 0 ? spacing : 0);
     }
-    const int containerAlong = vertical ? container.height() : container.width();
-    const int insetBefore = vertical ? insets.top() : insets.left();
-    const int insetAfter = vertical ? insets.bottom() : insets.right();
-    int position = (containerAlong - (insetBefore + along + insetAfter)) / 2 + insetBefore;
-
-    const int crossStart = vertical ? insets.left() : insets.top();
-    const int crossAvailable = vertical ? container.width() - insets.left() - insets.right()
-                                        : container.height() - insets.top() - insets.bottom();
+    int top = (container.height() - (insets.top() + columnHeight + insets.bottom())) / 2 + insets.top();
+    const int availableWidth = container.width() - insets.left() - insets.right();
     for (const StackItem& item : items) {
-        const int length = vertical ? item.size.height() : item.size.width();
-        const int cross = vertical ? item.size.width() : item.size.height();
-        const int crossPosition = aligned(item.alignment, crossStart, crossAvailable, cross);
-        const int start = stacked ? position + (along - length) / 2 : position;
-        frames.push_back(vertical ? QRect(crossPosition, start, cross, length) : QRect(start, crossPosition, length, cross));
-        if (!stacked) {
-            position += length + spacing;
-        }
+        const int left = aligned(item.alignment, insets.left(), availableWidth, item.size.width());
+        frames.emplace_back(left, top, item.size.width(), item.size.height());
+        top += item.size.height() + spacing;
     }
     return frames;
 }

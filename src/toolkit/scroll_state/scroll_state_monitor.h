@@ -30,7 +30,6 @@ public:
     explicit ScrollStateMonitor(Timeline &timeline = systemTimeline(), QObject *parent = nullptr);
 
     [[nodiscard]] bool isScrolling() const { return m_scrolling; }
-    [[nodiscard]] int reportCount() const { return m_reports; }
 
 public slots:
     void report();

@@ -16,8 +16,8 @@ struct Pair {
     QColor dark;
 };
 
-// The values of the phone platform's system colours, so that the screens keep the look they were
-// designed with; semi-transparent ones (secondary label, separator) draw over the background.
+// The values of the named system colours, light and dark, that the screens are designed with;
+// semi-transparent ones (secondary label, separator) draw over the background.
 Pair colorPair(PlatformColor color)
 {
     switch (color) {

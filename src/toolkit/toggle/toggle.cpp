@@ -24,8 +24,8 @@ constexpr int titleSpacing = 12;
 constexpr double knobInset = 2.0;
 constexpr int slideMilliseconds = 200;
 
-// The off track is the platform's translucent grey fill, deeper in dark mode so it still shows on
-// black; drawn over whatever lies beneath, as the platform does.
+// The off track is a translucent grey fill, deeper in dark mode so it still shows on black, drawn
+// over whatever lies beneath.
 QColor offTrackColor(theme::ColorScheme scheme)
 {
     return scheme == theme::ColorScheme::dark ? QColor(120, 120, 128, 82) : QColor(120, 120, 128, 41);

@@ -57,7 +57,6 @@ protected:
 
 private:
     void retranslate();
-    void slideKnobTo(double target);
 
     i18n::LocalizedText m_title;
     bool m_hasTitle = false;

@@ -12,7 +12,7 @@ bool isDark(const QPalette &palette) { return theme::schemeOf(palette) == theme:
 
 QColor trackFill(const QPalette &palette)
 {
-    // The platform's tertiary fill: a grey that reads on both backgrounds through its alpha.
+    // The tertiary fill: a grey that reads on both backgrounds through its alpha.
     return isDark(palette) ? QColor(118, 118, 128, 61) : QColor(118, 118, 128, 31);
 }
 

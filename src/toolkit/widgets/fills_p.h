@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPalette>
 
-// The translucent fills the platform's controls are drawn with, beside the named colours of the
+// The translucent fills these controls are drawn with, beside the named colours of the
 // theme: they only ever appear inside these controls, so they stay here.
 namespace hb::widgets::detail {
 

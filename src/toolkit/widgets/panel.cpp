@@ -24,7 +24,7 @@ void Panel::paintEvent(QPaintEvent * /*event*/)
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(theme::platformColor(theme::PlatformColor::separator, palette()));
     pen.setWidthF(outlineWidth);
-    // The platform's stroke defaults: butt caps, miter joins, miter limit 10, no dash.
+    // The outline's stroke: butt caps, miter joins, miter limit 10, no dash.
     pen.setCapStyle(Qt::FlatCap);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setMiterLimit(10.0);

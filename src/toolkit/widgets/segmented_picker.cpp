@@ -19,7 +19,7 @@ namespace hb::widgets {
 
 namespace {
 
-// The platform's proportions: the raised segment sits 2 points inside the well, with corners a
+// The picker's proportions: the raised segment sits 2 points inside the well, with corners a
 // little tighter than the well's so the gap between them looks even.
 constexpr double wellRadius = 8.0;
 constexpr double segmentInset = 2.0;

@@ -19,7 +19,7 @@ namespace hb::widgets {
 
 namespace {
 
-// The platform's proportions: a 4-point track under a 27-point knob.
+// The slider's proportions: a 4-point track under a 27-point knob.
 constexpr double knobDiameter = 27.0;
 constexpr double trackThickness = 4.0;
 constexpr int pageStops = 10;

@@ -7,7 +7,7 @@
 #include "catalogs/chinese_names/chinese_names.h"
 #include "drawing/render/renderer.h"
 #include "toolkit/screen/main_screen.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 #include "stored_settings/app_constants.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "drawing/png/png.h"
 #include "drawing/render/renderer.h"
 #include "toolkit/screen/main_screen.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 
 #include <QDir>
 #include <QFile>

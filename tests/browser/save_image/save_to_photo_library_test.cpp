@@ -2,7 +2,7 @@
 #include "photo_prompt_double.h"
 
 #include "drawing/png/png.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 #include "qt_test_support.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "drawing/png/png.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 
 #include <cstddef>
 #include <cstdint>

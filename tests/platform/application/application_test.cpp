@@ -1,5 +1,6 @@
 #include "platform/application/app_settings_page.h"
 #include "platform/application/application.h"
+#include "platform/url_opener/url_opener.h"
 
 #include "qt_test_support.h"
 
@@ -32,13 +33,27 @@ TEST(Application, TheSettingsAddressOpensTheSettingsPage)
     application.openURL(settings);
     EXPECT_EQ(pagesShown, 2);
 
+}
+
+// Any other address opens by one rule, the URL opener's, whichever of the two is asked.
+TEST(Application, OtherAddressesFollowTheUrlOpenersRule)
+{
+    hb::testing::application();
+    Application application([] {});
     struct Case {
         const char* url;
         bool canOpen;
     };
     for (const Case& row : {Case{"https://example.org/", true}, Case{"mailto:someone@example.org", true},
-                            Case{"", false}, Case{"no scheme at all", false}}) {
-        EXPECT_EQ(application.canOpenURL(QUrl(QString::fromUtf8(row.url))), row.canOpen) << row.url;
+                            Case{"appstream:org.huebloom.Huebloom", true}, Case{"", false},
+                            Case{"no scheme at all", false}, Case{"/an/absolute/path", false},
+                            Case{"http://exa mple.org/", false}}) {
+        const QUrl url(QString::fromUtf8(row.url));
+        EXPECT_EQ(url_opener::canOpenWithDesktop(url), row.canOpen) << row.url;
+        EXPECT_EQ(application.canOpenURL(url), row.canOpen) << row.url;
+        if (!row.canOpen) {
+            EXPECT_FALSE(url_opener::openWithDesktop(url)) << row.url << " is not handed to the desktop";
+        }
     }
 }
 

@@ -5,7 +5,7 @@
 #include "platform/photos/path_lines.h"
 
 #include "drawing/png/png.h"
-#include "png_decoder/png_decoder.h"
+#include "png_reader/png_reader.h"
 #include "qt_test_support.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "catalogs/uigradients/views/gradient_view.h"
 
-#include "drawing/graphics/animation.h"
+#include "drawing/graphics/basic_animation.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "drawing/graphics/animation.h"
+#include "drawing/graphics/basic_animation.h"
 #include "drawing/graphics/layer.h"
 
 #include <gtest/gtest.h>

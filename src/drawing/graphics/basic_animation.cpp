@@ -1,4 +1,4 @@
-#include "animation.h"
+#include "basic_animation.h"
 
 #include <algorithm>
 #include <cmath>
