@@ -51,18 +51,18 @@ std::string temporaryName(const std::string& prefix)
 // One temporary file: created fresh, written, flushed, then named or removed.
 class Temporary {
 public:
-    Temporary(const std::string& folder, const PublishOptions& options) : folder_(folder), options_(options) {}
+    Temporary(const std::string& folder, const PublishOptions& options) : m_folder(folder), m_options(options) {}
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
     ~Temporary()
     {
         closeDescriptor();
-        if (!path_.empty() && !crashed_) {
-            ::unlink(path_.c_str());
+        if (!m_path.empty() && !m_crashed) {
+            ::unlink(m_path.c_str());
         }
     }
 
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return m_path; }
 
     // Runs the steps up to and including syncFile; false with `result` filled when one does not
     // complete.
@@ -72,39 +72,39 @@ public:
             return false;
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
-            std::string candidate = folder_ + '/' + temporaryName(options_.temporaryPrefix);
+            std::string candidate = m_folder + '/' + temporaryName(m_options.temporaryPrefix);
             // O_EXCL with O_CREAT never opens an existing file or follows a link at the name.
-            descriptor_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                 options_.permissions);
-            if (descriptor_ >= 0) {
-                path_ = std::move(candidate);
+            m_descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                 m_options.permissions);
+            if (m_descriptor >= 0) {
+                m_path = std::move(candidate);
                 break;
             }
             if (errno != EEXIST) {
                 return failed(PublishStep::createTemporary, errno, result);
             }
         }
-        if (descriptor_ < 0) {
+        if (m_descriptor < 0) {
             return failed(PublishStep::createTemporary, EEXIST, result);
         }
         const std::size_t half = bytes.size() / 2;
         if (!proceed(PublishStep::writeHead, result)) {
             return false;
         }
-        if (!writeAll(descriptor_, bytes.data(), half)) {
+        if (!writeAll(m_descriptor, bytes.data(), half)) {
             return failed(PublishStep::writeHead, errno, result);
         }
         if (!proceed(PublishStep::writeTail, result)) {
             return false;
         }
-        if (!writeAll(descriptor_, bytes.data() + half, bytes.size() - half)) {
+        if (!writeAll(m_descriptor, bytes.data() + half, bytes.size() - half)) {
             return failed(PublishStep::writeTail, errno, result);
         }
         if (!proceed(PublishStep::syncFile, result)) {
             return false;
         }
         // Without this the new name could reach the disk before the data and name an empty file.
-        if (::fsync(descriptor_) != 0) {
+        if (::fsync(m_descriptor) != 0) {
             return failed(PublishStep::syncFile, errno, result);
         }
         if (!closeDescriptor()) {
@@ -114,18 +114,18 @@ public:
     }
 
     // The temporary now has its final name.
-    void taken() { path_.clear(); }
+    void taken() { m_path.clear(); }
 
     bool proceed(PublishStep step, PublishResult& result)
     {
-        const StepAnswer answer = ask(options_, step);
+        const StepAnswer answer = ask(m_options, step);
         switch (answer.kind) {
         case StepAnswer::Kind::proceed:
             return true;
         case StepAnswer::Kind::crash:
             // The descriptor would die with the process; nothing else is undone.
             closeDescriptor();
-            crashed_ = true;
+            m_crashed = true;
             result.outcome = PublishResult::Outcome::crashed;
             result.step = step;
             return false;
@@ -146,19 +146,19 @@ public:
 private:
     bool closeDescriptor()
     {
-        if (descriptor_ < 0) {
+        if (m_descriptor < 0) {
             return true;
         }
-        const int closed = ::close(descriptor_);
-        descriptor_ = -1;
+        const int closed = ::close(m_descriptor);
+        m_descriptor = -1;
         return closed == 0;
     }
 
-    const std::string& folder_;
-    const PublishOptions& options_;
-    int descriptor_ = -1;
-    std::string path_;
-    bool crashed_ = false;
+    const std::string& m_folder;
+    const PublishOptions& m_options;
+    int m_descriptor = -1;
+    std::string m_path;
+    bool m_crashed = false;
 };
 
 // Gives the temporary file its final name unless that name exists. RENAME_NOREPLACE makes the
@@ -342,8 +342,9 @@ ReadResult readRegularFile(const std::string& path)
         return result;
     }
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.error = S_ISREG(info.st_mode) ? errno : EINVAL;
+    const bool known = ::fstat(descriptor, &info) == 0;
+    if (!known || !S_ISREG(info.st_mode)) {
+        result.error = known ? EINVAL : errno;
         result.outcome = ReadResult::Outcome::unreadable;
         ::close(descriptor);
         return result;

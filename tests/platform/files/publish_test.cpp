@@ -28,16 +28,16 @@ protected:
     {
         std::string pattern = (fs::temp_directory_path() / "files-test-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
+        m_folder = pattern;
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override { fs::remove_all(m_folder); }
 
-    std::string path(const std::string& name) const { return folder_ + '/' + name; }
+    std::string path(const std::string& name) const { return m_folder + '/' + name; }
 
     std::set<std::string> entries() const
     {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
+        for (const auto& entry : fs::directory_iterator(m_folder)) {
             names.insert(entry.path().filename().string());
         }
         return names;
@@ -57,13 +57,13 @@ protected:
 
     PublishOptions options(StepHook hook = nullptr) const { return {".name.saving-", 0600, true, std::move(hook)}; }
 
-    std::string folder_;
+    std::string m_folder;
 };
 
 TEST_F(FilesTest, APublishedFileReplacesTheOldOneAndLeavesNoTemporary)
 {
     write(path("name"), "old");
-    const PublishResult result = publishReplacing(folder_, "name", "new bytes", options());
+    const PublishResult result = publishReplacing(m_folder, "name", "new bytes", options());
     ASSERT_TRUE(result.published());
     EXPECT_EQ(result.path, path("name"));
     EXPECT_EQ(read(path("name")), "new bytes");
@@ -82,10 +82,10 @@ TEST_F(FilesTest, EachStepStoppedOrFailedLeavesTheOldFileOrTheNew)
     for (const PublishStep step : steps) {
         for (const bool crash : {false, true}) {
             SCOPED_TRACE(static_cast<int>(step) * 10 + crash);
-            fs::remove_all(folder_);
-            fs::create_directory(folder_);
+            fs::remove_all(m_folder);
+            fs::create_directory(m_folder);
             write(path("name"), "old");
-            const PublishResult result = publishReplacing(folder_, "name", std::string(5000, 'n'), options([&](PublishStep at) {
+            const PublishResult result = publishReplacing(m_folder, "name", std::string(5000, 'n'), options([&](PublishStep at) {
                 if (at != step) {
                     return StepAnswer::proceed();
                 }
@@ -107,7 +107,7 @@ TEST_F(FilesTest, ANewFileNeverReplacesAnEntryOfTheFolder)
     fs::create_directory(path("IMG_2.png"));
     fs::create_symlink(path("elsewhere"), path("IMG_3.png"));
     const auto nameFor = [](int attempt) { return "IMG_" + std::to_string(attempt) + ".png"; };
-    const PublishResult result = publishNew(folder_, nameFor, "picture", options());
+    const PublishResult result = publishNew(m_folder, nameFor, "picture", options());
     ASSERT_TRUE(result.published());
     EXPECT_EQ(result.path, path("IMG_4.png"));
     EXPECT_EQ(read(path("IMG_4.png")), "picture");
@@ -136,7 +136,7 @@ TEST_F(FilesTest, StaleTemporariesGoAndLiveOnesStay)
     fs::create_symlink(path("target"), path(prefix + "2147483646-link"));
     fs::create_directory(path(prefix + "2147483646-folder"));
 
-    EXPECT_EQ(removeStaleTemporaries(folder_, prefix), 3);
+    EXPECT_EQ(removeStaleTemporaries(m_folder, prefix), 3);
     EXPECT_EQ(entries(), (std::set<std::string>{own, unownedFresh, other, "target", prefix + "2147483646-link",
                                                 prefix + "2147483646-folder"}));
     EXPECT_EQ(read(path("target")), "target");
