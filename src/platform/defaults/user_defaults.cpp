@@ -140,7 +140,7 @@ std::string localPath(const QString& path) { return QFile::encodeName(path).toSt
 
 QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
-// Temporaries are "<name>.saving-<pid>-…" beside the file; earlier versions wrote "<name>.saving-<pid>".
+// Temporaries are "<name>.saving-<pid>-…" beside the file.
 std::string temporaryPrefix(const std::string& target) { return files::nameOf(target) + ".saving-"; }
 
 QString describe(const files::ReadResult& read)

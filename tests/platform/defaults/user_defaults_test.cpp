@@ -699,7 +699,7 @@ TEST_F(UserDefaultsTest, ALinkAtATemporaryNameRedirectsNothing)
 {
     const QString elsewhere = folder_.filePath(QStringLiteral("elsewhere"));
     writeFile(elsewhere, QByteArrayLiteral("not yours"));
-    // The name this process's temporary had when it was made from the process number alone.
+    // A link at a temporary's name for this process, as someone who knows the naming might plant.
     const QString planted = path() + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
     ASSERT_TRUE(QFile::link(elsewhere, planted));
     {
