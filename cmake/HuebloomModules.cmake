@@ -7,6 +7,7 @@ set(HUEBLOOM_CORE_MODULES
     drawing/render
     drawing/png
     drawing/hex_color
+    platform/files
     platform/defaults
     platform/dispatch
     platform/analytics

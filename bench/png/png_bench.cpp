@@ -10,6 +10,7 @@
 //
 //   png_bench [--benchmark_filter=...]     prints Google Benchmark's rows, then a summary table.
 #include "catalogs/webgradients/gradients.h"
+#include "platform/files/publish.h"
 #include "drawing/png/encoder_p.h"
 #include "drawing/png/png.h"
 #include "drawing/png/unpremultiply_p.h"
@@ -37,6 +38,22 @@
 #include <vector>
 
 namespace {
+
+// Encodes and writes a picture as the app's photo library does: a new temporary file, flushed to
+// the disk, renamed into place.
+bool savePng(const std::filesystem::path& path, const hb::png::PremultipliedRgbaView& view)
+{
+    const auto encoded = hb::png::encode(view);
+    if (!encoded) {
+        return false;
+    }
+    const auto& bytes = encoded.value();
+    const hb::files::PublishOptions options{".bench-", 0666, false, nullptr};
+    return hb::files::publishReplacing(path.parent_path().string(), path.filename().string(),
+                                       {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, options)
+        .published();
+}
+
 
 constexpr int imageSide = 1800;
 
@@ -404,10 +421,10 @@ int main(int argc, char** argv)
             }
         }
         // The whole save: encode, write a new file, flush it to the disk, rename.
-        add("ours writeFile (with fsync)", [&image, &folder] {
+        add("ours encode and publish (with fsync)", [&image, &folder] {
             const std::filesystem::path path = folder / "picture.png";
-            if (auto error = hb::png::writeFile(path, image.view())) {
-                std::fprintf(stderr, "%s\n", error->message.c_str());
+            if (!savePng(path, image.view())) {
+                std::fprintf(stderr, "cannot write %s\n", path.c_str());
             }
             return std::vector<std::uint8_t>(std::filesystem::file_size(path));
         });

@@ -10,6 +10,7 @@
 // Writes the four scenes at 600 × 600 as PNG files to /tmp/render-scenes/ for a look.
 
 #include "catalogs/webgradients/gradients.h"
+#include "platform/files/publish.h"
 #include "drawing/png/png.h"
 #include "drawing/render/detail/thread_pool.h"
 #include "drawing/render/renderer.h"
@@ -533,6 +534,21 @@ void cairoAll(benchmark::State& state)
     cairo_surface_destroy(surface);
 }
 
+// Encodes and writes a picture as the app's photo library does: a new temporary file, flushed to
+// the disk, renamed into place.
+bool savePng(const std::filesystem::path& path, const hb::png::PremultipliedRgbaView& view)
+{
+    const auto encoded = hb::png::encode(view);
+    if (!encoded) {
+        return false;
+    }
+    const auto& bytes = encoded.value();
+    const hb::files::PublishOptions options{".bench-", 0666, false, nullptr};
+    return hb::files::publishReplacing(path.parent_path().string(), path.filename().string(),
+                                       {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, options)
+        .published();
+}
+
 const std::filesystem::path kOutput = "/tmp/render-bench";
 std::map<std::string, std::uintmax_t> fileSizes;
 
@@ -544,9 +560,9 @@ void oursSave(benchmark::State& state)
         const auto tree = sizedTree(70, 600.0);
         hb::render::Image image;
         hb::render::render(*tree, {600.0, 600.0}, kScale, image);
-        const auto error = hb::png::writeFile(path, {image.data(), image.width(), image.height(),
-                                                     static_cast<std::ptrdiff_t>(image.stride())});
-        if (error) state.SkipWithError("PNG write failed");
+        if (!savePng(path, {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())})) {
+            state.SkipWithError("PNG write failed");
+        }
     }
     fileSizes["ours"] = std::filesystem::file_size(path);
 }
@@ -729,8 +745,8 @@ void writeScenesAndChecks(std::map<std::string, SceneChecks>& checks)
         hb::render::Image image;
         hb::render::render(*tree, {200.0, 200.0}, kScale, image);
         const std::string name = std::string(scene.name) + "-" + std::string(Gradients::allCases()[scene.index].name());
-        hb::png::writeFile("/tmp/render-scenes/" + name + ".png",
-                           {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())});
+        savePng("/tmp/render-scenes/" + name + ".png",
+                {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())});
         QImage cleared(600, 600, QImage::Format_ARGB32_Premultiplied);
         qtDraw(cleared, *tree, true);
         QImage overGarbage(600, 600, QImage::Format_ARGB32_Premultiplied);
@@ -833,7 +849,7 @@ void printTable(const std::map<std::string, double>& m, const std::map<std::stri
     std::printf(" at 1800 x 1800\n");
     atLeast("all 180: qt-allT / ours-allT (Qt without the clear)", get("qt-allT/all180/1800"),
             get("ours-allT/all180/1800"), 3.0);
-    atLeast("save S4: Qt draw + QImage::save / ours draw + writeFile", get("save-qt/S4/1800"), get("save-ours/S4/1800"),
+    atLeast("save S4: Qt draw + QImage::save / ours draw + savePng", get("save-qt/S4/1800"), get("save-ours/S4/1800"),
             3.0);
     atMost("save S4: file size ours / QImage::save", double(fileSizes["ours"]), double(fileSizes["qt"]), 1.3);
     std::printf(" %d met, %d missed, %d not run\n", met, missed, notRun);

@@ -299,8 +299,11 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
     }
     sliderFrames.print("slider_frames_ms");
     {
-        // The part of a slider frame that is the store's: every stop is saved at once (written,
-        // synced and renamed into place). The same write to a store of its own, on the same disk.
+        // The part of a slider frame that is the store's, on the window's thread: the change is in
+        // memory at once and the file is written by the store's own thread. Its peer: the same
+        // change waited for until it is on disk (written, synced and renamed into place), which
+        // is what a store that saves on the caller's thread costs per stop. Both on stores of
+        // their own, on the same disk.
         QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(
             QStringLiteral("write-XXXXXX")));
         hb::defaults::UserDefaults alone(folder.filePath(QStringLiteral("preferences.json")));
@@ -311,6 +314,15 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
             writes.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         writes.print("slider_store_write_ms");
+        hb::defaults::UserDefaults waited(folder.filePath(QStringLiteral("waited.json")));
+        Frames waitedWrites;
+        for (int step = 0; step < 80; ++step) {
+            const auto start = Clock::now();
+            waited.setReal(QStringLiteral("itemWidth"), 200.0 + 10.0 * (step % 41));
+            waited.synchronize();
+            waitedWrites.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        waitedWrites.print("slider_store_write_on_disk_ms");
     }
     highWater = std::max(highWater, scene->grid().cellHighWater());
 

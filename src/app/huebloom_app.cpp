@@ -13,6 +13,8 @@
 #include "platform/analytics/analytics.h"
 #include "platform/bundle/bundle.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/dispatch/main_queue.h"
+#include "platform/photos/photo_library.h"
 #include "platform/router/navigator.h"
 #include "platform/single_instance/instance_guard.h"
 
@@ -111,6 +113,9 @@ int HuebloomApp::main(int argc, char *argv[])
     window->show();
     QObject::connect(&instance, &single_instance::InstanceGuard::activationRequested, window.get(),
                      [&window] { bringToFront(*window); });
+    // The library is opened at start, not at the first save, so that pictures a killed run left
+    // half-saved are cleared away now; after the first paint, which it must not hold up.
+    dispatch::post([] { photos::PhotoLibrary::shared(); });
 
     QApplication::exec();
 

@@ -1,6 +1,7 @@
 #include "drawing/png/encoder_p.h"
 #include "drawing/png/format_p.h"
 #include "drawing/png/unpremultiply_p.h"
+#include "drawing/render/detail/thread_pool.h"
 
 #include <zlib.h>
 
@@ -12,8 +13,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <system_error>
-#include <thread>
 
 // Why zlib in strips rather than one libdeflate call: measured on 1800x1800 gradients (bench/png),
 // libdeflate level 6 over the whole image took 35-65 ms on one core and, on a diagonal gradient,
@@ -226,6 +225,9 @@ void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layou
 {
     std::atomic<int> nextStrip{0};
     const auto work = [&]() noexcept {
+        if (nextStrip.load() >= layout.stripCount) {
+            return;  // a participant that came late: the others took every strip
+        }
         try {
             StripCompressor compressor(image, layout, settings);
             if (!compressor.ready()) {
@@ -238,24 +240,16 @@ void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layou
             // The strips this thread did not finish stay not done and fail the encode.
         }
     };
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            for (unsigned i = 1; i < threadCount; ++i) {
-                helpers.emplace_back(work);
-            }
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones running, and this one, share the strips.
-        }
-        work();
-    }  // jthread joins here
+    // Each participant of the renderer's pool takes strips until none is left; the pool's threads
+    // are made once per process, not on every call.
+    render::detail::parallelFor(static_cast<int>(threadCount), static_cast<int>(threadCount), [&](int) { work(); });
 }
 
 unsigned threadCountFor(Threads threads, int stripCount)
 {
     unsigned count = 1;
     if (threads == Threads::allCores) {
-        count = std::max(1u, std::thread::hardware_concurrency());
+        count = static_cast<unsigned>(render::detail::hardwareThreadCount());
     }
     return std::min(count, static_cast<unsigned>(stripCount));
 }

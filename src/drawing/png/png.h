@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -30,11 +29,5 @@ struct PremultipliedRgbaView {
 // pixel's alpha (not a valid premultiplied value) is stored as 255.
 // The output depends only on the pixels, never on timing or threads.
 Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image);
-
-// Encodes the image and writes it to path. The bytes go to a new temporary file in the same folder,
-// which is flushed and then renamed over path, so path holds either its old content or the whole new
-// picture, never part of one. On failure the temporary file is removed and path is untouched.
-// An existing file at path is replaced.
-std::optional<Error> writeFile(const std::filesystem::path& path, const PremultipliedRgbaView& image);
 
 }  // namespace hb::png

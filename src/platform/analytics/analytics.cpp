@@ -1,6 +1,8 @@
 #include "platform/analytics/analytics.h"
 
 #include "platform/bundle/bundle.h"
+#include "platform/dispatch/serial_queue.h"
+#include "platform/files/standard_folders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -12,12 +14,14 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <condition_variable>
-#include <cstdint>
-#include <deque>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
-#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hb::analytics {
 
@@ -60,76 +64,128 @@ bool isPlainFileName(const QString& name)
            name != QStringLiteral(".") && name != QStringLiteral("..");
 }
 
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool writeAll(int descriptor, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
 }  // namespace
 
 struct Analytics::State {
     QString dataFolder;
 
     std::mutex mutex;
-    std::condition_variable changed;
-    std::deque<Event> queue;
-    std::uint64_t queuedCount = 0;   // events accepted so far
-    std::uint64_t handledCount = 0;  // events written, or given up on
+    std::vector<Event> pending;
+    // A write of `pending` is posted and has not yet taken the events.
+    bool writeScheduled = false;
     bool configured = false;
-    bool stopping = false;
     bool warnedUnconfigured = false;
     QString logFilePath;
-    std::thread writer;
 
-    // Touched by the writer thread only.
-    QFile log;
+    // Touched on the writer only.
+    int log = -1;
+    // The log may end inside a line (a line cut off by a crash, or by a failed write that could not
+    // be taken back): the next batch starts on a line of its own.
+    bool startNewLine = false;
     bool warnedWriteFailure = false;
 
-    void runWriter();
-    void writeBatch(const std::vector<Event>& batch);
+    // Made by configure(); ended by the destructor before anything else, after its writes.
+    std::unique_ptr<dispatch::SerialQueue> writer;
+
+    void writePending();
+    bool openLog();
+    void closeLog();
+    void warnOnce(const QString& message);
 };
 
-void Analytics::State::runWriter()
+void Analytics::State::writePending()
 {
-    std::unique_lock lock(mutex);
-    for (;;) {
-        changed.wait(lock, [this] { return stopping || !queue.empty(); });
-        if (queue.empty()) {
-            return;  // stopping, with everything written
-        }
-        std::vector<Event> batch(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()));
-        queue.clear();
-        lock.unlock();
-        writeBatch(batch);
-        lock.lock();
-        handledCount += batch.size();
-        changed.notify_all();
+    std::vector<Event> batch;
+    {
+        const std::lock_guard lock(mutex);
+        batch.swap(pending);
+        writeScheduled = false;
     }
-}
-
-void Analytics::State::writeBatch(const std::vector<Event>& batch)
-{
-    QByteArray bytes;
+    if (batch.empty() || !openLog()) {
+        return;  // the events are dropped; the next batch tries to open the log again
+    }
+    QByteArray bytes = startNewLine ? QByteArrayLiteral("\n") : QByteArray();
     for (const Event& event : batch) {
         bytes += jsonLine(event);
     }
-    if (!log.isOpen()) {
-        QDir().mkpath(QFileInfo(logFilePath).absolutePath());
-        log.setFileName(logFilePath);
-        if (!log.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            if (!warnedWriteFailure) {
-                warnedWriteFailure = true;
-                qCWarning(analyticsLog).noquote()
-                    << QStringLiteral("cannot open the analytics log %1 (%2); events are dropped")
-                           .arg(logFilePath, log.errorString());
-            }
-            return;  // try again with the next batch
-        }
+    struct stat before {};
+    if (::fstat(log, &before) != 0) {
+        warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped").arg(logFilePath, systemError(errno)));
+        closeLog();
+        return;
     }
-    // One write per batch, through to the kernel, so a crash after flush() keeps the lines.
-    if (log.write(bytes) != bytes.size() || !log.flush()) {
-        if (!warnedWriteFailure) {
-            warnedWriteFailure = true;
-            qCWarning(analyticsLog).noquote()
-                << QStringLiteral("cannot write the analytics log %1 (%2); events are dropped")
-                       .arg(logFilePath, log.errorString());
-        }
-        log.close();
+    // One write per batch, through to the kernel, so a crash after flush() keeps the lines. A
+    // batch goes in whole or not at all: what part of it reached a full disk is taken back.
+    if (!writeAll(log, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+        const int error = errno;
+        startNewLine = ::ftruncate(log, before.st_size) != 0;
+        warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped").arg(logFilePath, systemError(error)));
+        closeLog();
+        return;
+    }
+    startNewLine = false;
+}
+
+bool Analytics::State::openLog()
+{
+    if (log >= 0) {
+        return true;
+    }
+    QDir().mkpath(QFileInfo(logFilePath).absolutePath());
+    // O_NONBLOCK: opening a FIFO for writing would otherwise wait for a reader, for ever. Read too,
+    // for the last byte.
+    const QByteArray path = QFile::encodeName(logFilePath);
+    log = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
+    if (log < 0) {
+        warnOnce(QStringLiteral("cannot open the analytics log %1 (%2); events are dropped").arg(logFilePath, systemError(errno)));
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(log, &info) != 0 || !S_ISREG(info.st_mode)) {
+        warnOnce(QStringLiteral("cannot open the analytics log %1 (not a regular file); events are dropped").arg(logFilePath));
+        closeLog();
+        return false;
+    }
+    ::fcntl(log, F_SETFL, O_APPEND);
+    char last = '\n';
+    if (info.st_size > 0 && ::pread(log, &last, 1, info.st_size - 1) != 1) {
+        last = '\n';
+    }
+    startNewLine = startNewLine || last != '\n';
+    return true;
+}
+
+void Analytics::State::closeLog()
+{
+    if (log >= 0) {
+        ::close(log);
+        log = -1;
+    }
+}
+
+void Analytics::State::warnOnce(const QString& message)
+{
+    if (!warnedWriteFailure) {
+        warnedWriteFailure = true;
+        qCWarning(analyticsLog).noquote() << message;
     }
 }
 
@@ -140,19 +196,14 @@ Analytics::Analytics(QString dataFolder) : state_(std::make_unique<State>())
 
 Analytics::~Analytics()
 {
-    {
-        const std::lock_guard lock(state_->mutex);
-        state_->stopping = true;
-    }
-    state_->changed.notify_all();
-    if (state_->writer.joinable()) {
-        state_->writer.join();
-    }
+    // Writes what is queued, then ends the writer.
+    state_->writer.reset();
+    state_->closeLog();
 }
 
 QString Analytics::standardDataFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return files::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 std::optional<Configuration> Analytics::bundledConfiguration()
@@ -196,7 +247,7 @@ void Analytics::configure(const Configuration& configuration)
         isPlainFileName(configuration.logFileName) ? configuration.logFileName : Configuration{}.logFileName;
     state_->logFilePath = QDir(state_->dataFolder).filePath(fileName);
     state_->configured = true;
-    state_->writer = std::thread([state = state_.get()] { state->runWriter(); });
+    state_->writer = std::make_unique<dispatch::SerialQueue>();
 }
 
 bool Analytics::isConfigured() const
@@ -220,20 +271,25 @@ void Analytics::logEvent(const QString& name, const Parameters& parameters)
             }
             return;
         }
-        state_->queue.push_back(std::move(event));
-        ++state_->queuedCount;
+        state_->pending.push_back(std::move(event));
+        if (state_->writeScheduled) {
+            return;
+        }
+        state_->writeScheduled = true;
     }
-    state_->changed.notify_all();
+    state_->writer->post([state = state_.get()] { state->writePending(); });
 }
 
 void Analytics::flush()
 {
-    std::unique_lock lock(state_->mutex);
-    if (!state_->configured) {
-        return;
+    dispatch::SerialQueue* writer = nullptr;
+    {
+        const std::lock_guard lock(state_->mutex);
+        writer = state_->writer.get();
     }
-    const std::uint64_t target = state_->queuedCount;
-    state_->changed.wait(lock, [&] { return state_->handledCount >= target; });
+    if (writer != nullptr) {
+        writer->drain();
+    }
 }
 
 std::optional<QString> Analytics::logFilePath() const

@@ -23,15 +23,19 @@ struct Configuration {
 
 // The usage-report service. Each event becomes one JSON line
 //   {"name":"screen_view","parameters":{"screen_name":"/webgradients",...},"time":"2026-12-12T15:30:00.123Z"}
-// appended to <data folder>/<logFileName> by a background writer thread, so logEvent never waits
-// for the disk. Events are written in the order logEvent was called (across threads: the order in
-// which the calls took the internal lock).
+// appended to <data folder>/<logFileName> by the service's serial queue (platform/dispatch), so
+// logEvent never waits for the disk. Events are written in the order logEvent was called (across
+// threads: the order in which the calls took the internal lock). The events queued meanwhile go
+// out together, as one write: a batch is in the log whole or not at all (on a full disk, what part
+// of it got written is taken back), and a log that does not end in a line feed gets one before the
+// next batch. The log only grows; nothing here rotates or trims it.
 //
 // Life: configure once at launch; events logged before configure() are dropped (with one warning),
 // as the app only logs after its launch handler has run. The destructor writes out every queued
 // event before it returns; flush() does the same without ending the service.
-// A log that cannot be written costs the events, warns once (logging category
-// "huebloom.analytics"), and never stops the app. Thread-safe.
+// A log that cannot be written (or is not a regular file: a FIFO is never waited on) costs the
+// events, warns once (logging category "huebloom.analytics"), and never stops the app.
+// Thread-safe.
 class Analytics {
 public:
     // `dataFolder` holds the log (created when needed). The app passes standardDataFolder().

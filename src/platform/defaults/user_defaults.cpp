@@ -1,6 +1,9 @@
 #include "platform/defaults/user_defaults.h"
 
 #include "platform/defaults/app_storage.h"
+#include "platform/dispatch/serial_queue.h"
+#include "platform/files/publish.h"
+#include "platform/files/standard_folders.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -16,15 +19,17 @@
 #include <QVariant>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <string>
+#include <string_view>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace hb::defaults {
 
@@ -129,64 +134,102 @@ ParsedStore parseStore(const QByteArray& bytes)
     return parsed;
 }
 
-bool writeAll(int descriptor, const char* data, std::size_t size)
+enum class SaveOutcome { saved, stopped, failed };
+
+std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+
+// Temporaries are "<name>.saving-<pid>-…" beside the file.
+std::string temporaryPrefix(const std::string& target) { return files::nameOf(target) + ".saving-"; }
+
+QString describe(const files::ReadResult& read)
 {
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return read.error == EINVAL && read.outcome == files::ReadResult::Outcome::unreadable
+               ? QStringLiteral("not a regular file")
+               : systemError(read.error);
 }
 
-enum class SaveOutcome { saved, stopped, failed };
+files::StepHook publishHook(const WriteStepHook& hook)
+{
+    if (!hook) {
+        return nullptr;
+    }
+    return [hook](files::PublishStep step) {
+        // The two lists of steps are the same, in the same order.
+        switch (hook(static_cast<WriteStep>(step))) {
+        case StepDecision::proceed:
+            return files::StepAnswer::proceed();
+        case StepDecision::stop:
+            return files::StepAnswer::crash();
+        case StepDecision::fail:
+            return files::StepAnswer::fail(EIO);
+        }
+        return files::StepAnswer::proceed();
+    };
+}
 
 }  // namespace
 
 struct UserDefaults::State {
     QString filePath;
 
-    // Guards `contents` and `persistence`. Held only briefly, so reads never wait for the disk.
+    // Guards everything below but the queue. Held only briefly, never across a disk operation, so
+    // reads never wait for the disk.
     mutable std::mutex dataMutex;
     Contents contents;
     Persistence persistence = Persistence::onDisk;
-
-    // Serialises saves, so the file always ends with the latest change. Taken before dataMutex.
-    std::mutex writeMutex;
     WriteStepHook hook;
-    // Set when the file on disk must never be replaced: it exists but could not be read or set
-    // aside, and writing over it would destroy what it holds.
+    // Set when the file on disk must never be replaced: it exists (or may) but could not be read or
+    // set aside, and writing over it would destroy what it holds.
     bool fileProtected = false;
     bool warnedAboutSaving = false;
+    // A save is posted and has not yet taken its snapshot of the values.
+    bool saveScheduled = false;
+    // Callers waiting for the file (synchronize, the destructor): a scheduled save starts at once.
+    int urgentWaiters = 0;
+    std::condition_variable urgent;
 
     void load();
-    void setAside(const QString& problem);
-    SaveOutcome save(const QByteArray& bytes, QString* failure);
-    bool proceed(WriteStep step) const { return !hook || hook(step) == StepDecision::proceed; }
+    void setAside(const std::string& target, const QString& problem);
+    void markProtected(const QString& message);
+    SaveOutcome save(const QByteArray& bytes, const WriteStepHook& stepHook, QString* failure);
+    void saveLatest();
 
-    // Applies `mutation` to the values and, when it reports a change, saves the result before
-    // returning. Returns whether anything changed.
+    // Applies `mutation` to the values and, when it reports a change, schedules a save of the
+    // result. Returns whether anything changed.
     bool change(const std::function<bool(Contents&)>& mutation);
+
+    // Last member: destroyed first, after it has run the saves still posted.
+    dispatch::SerialQueue writer;
 };
 
 bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
 {
-    const std::lock_guard writeLock(writeMutex);
-    QByteArray bytes;
     {
         const std::lock_guard lock(dataMutex);
         if (!mutation(contents)) {
             return false;
         }
-        if (fileProtected) {
+        if (fileProtected || saveScheduled) {
             return true;
         }
+        saveScheduled = true;
+    }
+    writer.post([this] { saveLatest(); });
+    return true;
+}
+
+// On the writer: waits a moment for further changes, then writes the values as they are by then.
+void UserDefaults::State::saveLatest()
+{
+    QByteArray bytes;
+    WriteStepHook stepHook;
+    {
+        std::unique_lock lock(dataMutex);
+        urgent.wait_for(lock, std::chrono::milliseconds(coalescingDelayMilliseconds),
+                        [this] { return urgentWaiters > 0; });
+        saveScheduled = false;
         QJsonObject json;
         for (const auto& [key, value] : contents.values) {
             json.insert(key, jsonFromValue(value));
@@ -195,9 +238,10 @@ bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
             json.insert(key, value);
         }
         bytes = fileText(json);
+        stepHook = hook;
     }
     QString failure;
-    const SaveOutcome outcome = save(bytes, &failure);
+    const SaveOutcome outcome = save(bytes, stepHook, &failure);
     const std::lock_guard lock(dataMutex);
     if (outcome == SaveOutcome::failed) {
         persistence = Persistence::memoryOnly;
@@ -211,143 +255,97 @@ bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
         // A later failure after a recovery is news again.
         warnedAboutSaving = false;
     }
-    return true;
+}
+
+void UserDefaults::State::markProtected(const QString& message)
+{
+    qCWarning(defaultsLog).noquote() << message;
+    persistence = Persistence::memoryOnly;
+    fileProtected = true;
 }
 
 void UserDefaults::State::load()
 {
-    QFile file(filePath);
-    if (!file.exists()) {
+    int linkError = 0;
+    const std::string target = files::followLinks(localPath(filePath), linkError);
+    if (linkError != 0) {
+        markProtected(QStringLiteral("cannot tell whether the preferences file %1 exists (%2); settings are kept in "
+                                     "memory only and the file is left untouched")
+                          .arg(filePath, systemError(linkError)));
         return;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(defaultsLog).noquote()
-            << QStringLiteral("cannot read the preferences file %1 (%2); settings are kept in memory only "
-                              "and the file is left untouched")
-                   .arg(filePath, file.errorString());
-        persistence = Persistence::memoryOnly;
-        fileProtected = true;
+    // Left by a process that ended in the middle of a save.
+    writer.post([target] { files::removeStaleTemporaries(files::folderOf(target), temporaryPrefix(target)); });
+
+    const files::ReadResult read = files::readRegularFile(target);
+    if (read.outcome == files::ReadResult::Outcome::absent) {
         return;
     }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    ParsedStore parsed = parseStore(bytes);
+    if (read.outcome == files::ReadResult::Outcome::unreadable) {
+        markProtected(QStringLiteral("cannot read the preferences file %1 (%2); settings are kept in memory only "
+                                     "and the file is left untouched")
+                          .arg(filePath, describe(read)));
+        return;
+    }
+    ParsedStore parsed = parseStore(QByteArray::fromStdString(read.bytes));
     if (parsed.outcome == ParseOutcome::valid) {
         contents = std::move(parsed.contents);
         return;
     }
-    setAside(parsed.problem);
+    setAside(target, parsed.problem);
 }
 
-void UserDefaults::State::setAside(const QString& problem)
+void UserDefaults::State::setAside(const std::string& target, const QString& problem)
 {
+    const QString targetPath = fromLocalPath(target);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
-    QString asidePath = filePath + QStringLiteral(".corrupt-") + stamp;
+    QString asidePath = targetPath + QStringLiteral(".corrupt-") + stamp;
     // Two bad files within one second must not overwrite each other.
     for (int attempt = 2; QFileInfo::exists(asidePath); ++attempt) {
-        asidePath = filePath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(attempt);
+        asidePath = targetPath + QStringLiteral(".corrupt-") + stamp + QLatin1Char('-') + QString::number(attempt);
     }
-    if (QFile::rename(filePath, asidePath)) {
+    if (QFile::rename(targetPath, asidePath)) {
         qCWarning(defaultsLog).noquote()
             << QStringLiteral("the preferences file %1 is not a valid store (%2); moved it to %3 and started "
                               "with empty settings")
                    .arg(filePath, problem, asidePath);
         return;
     }
-    qCWarning(defaultsLog).noquote()
-        << QStringLiteral("the preferences file %1 is not a valid store (%2) and could not be moved aside; "
-                          "started with empty settings, kept in memory only")
-               .arg(filePath, problem);
-    persistence = Persistence::memoryOnly;
-    fileProtected = true;
+    markProtected(QStringLiteral("the preferences file %1 is not a valid store (%2) and could not be moved aside; "
+                                 "started with empty settings, kept in memory only")
+                      .arg(filePath, problem));
 }
 
-SaveOutcome UserDefaults::State::save(const QByteArray& bytes, QString* failure)
+SaveOutcome UserDefaults::State::save(const QByteArray& bytes, const WriteStepHook& stepHook, QString* failure)
 {
-    const QFileInfo target(filePath);
-    const QString folder = target.absolutePath();
-    if (!QDir().mkpath(folder)) {
-        *failure = QStringLiteral("cannot create the folder %1").arg(folder);
+    // Followed at every save: a link at the path is kept, and the file it ends at is replaced.
+    int linkError = 0;
+    const std::string target = files::followLinks(localPath(filePath), linkError);
+    if (linkError != 0) {
+        *failure = QStringLiteral("cannot follow %1: %2").arg(filePath, systemError(linkError));
         return SaveOutcome::failed;
     }
-    // One temporary name per process, so two instances of the app never write into each other's.
-    const QString temporaryPath =
-        filePath + QStringLiteral(".saving-") + QString::number(static_cast<qint64>(::getpid()));
-    const QByteArray temporaryName = QFile::encodeName(temporaryPath);
-
-    auto fail = [&](const QString& what, int error, int descriptor) {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
-        ::unlink(temporaryName.constData());
-        *failure = QStringLiteral("%1: %2").arg(what, systemError(error));
+    const std::string folder = files::folderOf(target);
+    if (!QDir().mkpath(fromLocalPath(folder))) {
+        *failure = QStringLiteral("cannot create the folder %1").arg(fromLocalPath(folder));
         return SaveOutcome::failed;
-    };
-    // A stop is a simulated crash: the descriptor dies with the process, nothing else is undone.
-    auto stop = [](int descriptor) {
-        if (descriptor >= 0) {
-            ::close(descriptor);
-        }
+    }
+    const files::PublishOptions options{temporaryPrefix(target), S_IRUSR | S_IWUSR, true, publishHook(stepHook)};
+    const files::PublishResult result =
+        files::publishReplacing(folder, files::nameOf(target), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
+    switch (result.outcome) {
+    case files::PublishResult::Outcome::published:
+        return SaveOutcome::saved;
+    case files::PublishResult::Outcome::crashed:
         return SaveOutcome::stopped;
-    };
-
-    if (!proceed(WriteStep::createTemporary)) {
-        return stop(-1);
+    case files::PublishResult::Outcome::failed:
+        break;
     }
-    const int descriptor =
-        ::open(temporaryName.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, S_IRUSR | S_IWUSR);
-    if (descriptor < 0) {
-        return fail(QStringLiteral("cannot create %1").arg(temporaryPath), errno, -1);
-    }
-
-    const std::size_t size = static_cast<std::size_t>(bytes.size());
-    const std::size_t half = size / 2;
-    if (!proceed(WriteStep::writeHead)) {
-        return stop(descriptor);
-    }
-    if (!writeAll(descriptor, bytes.constData(), half)) {
-        return fail(QStringLiteral("cannot write %1").arg(temporaryPath), errno, descriptor);
-    }
-    if (!proceed(WriteStep::writeTail)) {
-        return stop(descriptor);
-    }
-    if (!writeAll(descriptor, bytes.constData() + half, size - half)) {
-        return fail(QStringLiteral("cannot write %1").arg(temporaryPath), errno, descriptor);
-    }
-    if (!proceed(WriteStep::syncFile)) {
-        return stop(descriptor);
-    }
-    // Without this the rename could reach the disk before the data and leave an empty file.
-    if (::fsync(descriptor) != 0) {
-        return fail(QStringLiteral("cannot sync %1").arg(temporaryPath), errno, descriptor);
-    }
-    if (::close(descriptor) != 0) {
-        return fail(QStringLiteral("cannot close %1").arg(temporaryPath), errno, -1);
-    }
-    if (!proceed(WriteStep::replaceTarget)) {
-        return stop(-1);
-    }
-    const QByteArray targetName = QFile::encodeName(filePath);
-    if (::rename(temporaryName.constData(), targetName.constData()) != 0) {
-        return fail(QStringLiteral("cannot replace %1").arg(filePath), errno, -1);
-    }
-    if (!proceed(WriteStep::syncFolder)) {
-        return stop(-1);
-    }
-    // The rename lives in the folder's entries; sync them so it survives a power loss too.
-    const QByteArray folderName = QFile::encodeName(folder);
-    const int folderDescriptor = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0 || ::fsync(folderDescriptor) != 0) {
-        const int error = errno;
-        if (folderDescriptor >= 0) {
-            ::close(folderDescriptor);
-        }
-        // The new file is in place; only its durability across a power loss is in doubt.
-        *failure = QStringLiteral("cannot sync the folder %1: %2").arg(folder, systemError(error));
-        return SaveOutcome::failed;
-    }
-    ::close(folderDescriptor);
-    return SaveOutcome::saved;
+    static const char* const what[] = {"cannot create a temporary file beside", "cannot write", "cannot write",
+                                       "cannot sync", "cannot replace", "cannot sync the folder of"};
+    *failure = QStringLiteral("%1 %2: %3")
+                   .arg(QLatin1String(what[static_cast<int>(result.step)]), fromLocalPath(target), systemError(result.error));
+    return SaveOutcome::failed;
 }
 
 UserDefaults::UserDefaults(QString filePath, QObject* parent)
@@ -357,11 +355,23 @@ UserDefaults::UserDefaults(QString filePath, QObject* parent)
     state_->load();
 }
 
-UserDefaults::~UserDefaults() = default;
+UserDefaults::~UserDefaults() { synchronize(); }
+
+void UserDefaults::synchronize()
+{
+    {
+        const std::lock_guard lock(state_->dataMutex);
+        ++state_->urgentWaiters;
+    }
+    state_->urgent.notify_all();
+    state_->writer.drain();
+    const std::lock_guard lock(state_->dataMutex);
+    --state_->urgentWaiters;
+}
 
 QString UserDefaults::standardFilePath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.json");
+    return files::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.json");
 }
 
 std::unique_ptr<UserDefaults> UserDefaults::openStandard(QObject* parent)
@@ -473,7 +483,7 @@ void UserDefaults::remove(const QString& key)
 
 void UserDefaults::setWriteStepHook(WriteStepHook hook)
 {
-    const std::lock_guard writeLock(state_->writeMutex);
+    const std::lock_guard lock(state_->dataMutex);
     state_->hook = std::move(hook);
 }
 

@@ -26,7 +26,7 @@ enum class Persistence { onDisk, memoryOnly };
 // target, syncs it, renames it over the target and syncs the folder, so a crash at any point
 // leaves either the old file or the new one on disk, never a mix.
 enum class WriteStep {
-    createTemporary,  // open a fresh temporary file beside the target
+    createTemporary,  // create a fresh temporary file beside the target
     writeHead,        // write the first half of the bytes
     writeTail,        // write the rest
     syncFile,         // fsync the temporary file
@@ -34,22 +34,33 @@ enum class WriteStep {
     syncFolder,       // fsync the folder so the rename itself is durable
 };
 
-enum class StepDecision { proceed, stop };
+// `stop`: abandon the save right there, exactly as a crash would: nothing is cleaned up, the
+// in-memory value stays. `fail`: the step fails as an input/output error of the disk would.
+enum class StepDecision { proceed, stop, fail };
 
-// Asked before each step of every save. Returning `stop` abandons the save right there, exactly as
-// a crash would: nothing is cleaned up, the in-memory value stays. For tests only.
+// Asked before each step of every save, on the store's writer thread. For tests only.
 using WriteStepHook = std::function<StepDecision(WriteStep)>;
 
 // A typed key/value store kept in one JSON file (a JSON object of Booleans, numbers and texts).
 //
-// - Every change is saved at once, atomically (see WriteStep).
+// - A change is in memory at once, for every reader; the file is written by the store's own
+//   writer thread, atomically (see WriteStep), with the latest values: changes that come while a
+//   save waits or runs are written together by the next one. A save starts at most
+//   `coalescingDelay` after the first change it carries. The destructor and synchronize() write
+//   every change before they return.
 // - A file that is not a JSON object is moved aside under a timestamped name
 //   ("<file>.corrupt-YYYYMMDDTHHMMSS", UTC), one warning line is logged, and the store starts
 //   empty; the set-aside file keeps the old bytes.
 // - A key whose value the store cannot type (null, an array, an object) is kept as found: it is
 //   listed by keys() and contains(), reads as absent (so a binding shows its default), and every
 //   save writes it back as the same JSON value until the key is set or removed.
+// - Only a file that is really absent is created. One that cannot be read, or whose presence
+//   cannot be told (an unreadable folder, a loop of links, anything but a regular file), is never
+//   written over: the values are kept in memory, with one warning.
+// - A link at the file's path (dotfiles) is followed: the file it ends at is read and replaced,
+//   in that file's folder, and the link stays.
 // - A folder that cannot be written keeps the values in memory and warns once.
+// - Temporary files left by a process that ended during a save are removed when the store opens.
 // - Warnings go to the logging category "huebloom.defaults".
 // - Safe to use from any thread. `valueChanged` is emitted on the thread that made the change,
 //   after the value is in place, so a reader called from a slot already sees the new value.
@@ -60,6 +71,7 @@ public:
     // Opens (or starts) the store kept at `filePath`. The file need not exist yet; its folder is
     // created on the first save.
     explicit UserDefaults(QString filePath, QObject* parent = nullptr);
+    // Writes every change not yet on disk, then ends the writer.
     ~UserDefaults() override;
 
     UserDefaults(const UserDefaults&) = delete;
@@ -91,7 +103,7 @@ public:
     std::optional<double> realValue(const QString& key) const;
     std::optional<QString> textValue(const QString& key) const;
 
-    // Writes: each one is saved at once and then announced through valueChanged. Writing the value
+    // Writes: each one is in place at once, announced through valueChanged and handed to the writer. Writing the value
     // that is already stored changes nothing and announces nothing. A real that is not finite has
     // no JSON form; it is refused with a warning and the store keeps its old value.
     void setObject(const QString& key, const Value& value);
@@ -100,6 +112,13 @@ public:
     void setReal(const QString& key, double value);
     void setText(const QString& key, const QString& value);
     void remove(const QString& key);
+
+    // Waits until every change made before the call is on disk, or its save has failed or
+    // stopped. Reads never need it; tests and the end of the process do.
+    void synchronize();
+
+    // How long the writer waits after a first change for more to write with it.
+    static constexpr int coalescingDelayMilliseconds = 50;
 
     // Test seam: see WriteStepHook. Pass an empty function to remove it.
     void setWriteStepHook(WriteStepHook hook);

@@ -1,5 +1,6 @@
 #include "platform/photos/asset_writer_p.h"
 
+#include "platform/files/publish.h"
 #include "drawing/png/png.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,9 @@ Q_LOGGING_CATEGORY(photosLog, "huebloom.photos")
 
 namespace hb::photos::detail {
 namespace {
+
+// The hidden temporary file of a picture being written, "<prefix><pid>-…".
+constexpr const char* temporaryPrefix = ".new-asset-";
 
 // Each text is marked where it is written, so lupdate collects it into the string table.
 QString localized(const char* text) { return QCoreApplication::translate("hb::photos::PhotoLibrary", text); }
@@ -115,126 +119,31 @@ std::string assetName(const QDateTime& moment, int attempt)
     return (name + QStringLiteral(".png")).toStdString();
 }
 
-// Gives the temporary file its final name unless that name exists. RENAME_NOREPLACE makes the
-// check and the rename one step; file systems without it get a hard link, which also fails on an
-// existing name, and the temporary name is then removed.
-int publishWithoutReplacing(const std::string& temporary, const std::string& target)
+// The publisher's steps as this library's hook names them.
+files::StepHook publishHook(const Steps& steps)
 {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    if (::link(temporary.c_str(), target.c_str()) != 0) {
-        return errno;
-    }
-    ::unlink(temporary.c_str());
-    return 0;
+    return [&steps](files::PublishStep step) {
+        int error = 0;
+        switch (step) {
+        case files::PublishStep::createTemporary:
+            error = steps.injected(WriteStep::createTemporaryFile);
+            break;
+        case files::PublishStep::writeHead:
+            error = steps.injected(WriteStep::write);
+            break;
+        case files::PublishStep::syncFile:
+            error = steps.injected(WriteStep::flush);
+            break;
+        case files::PublishStep::publish:
+            error = steps.injected(WriteStep::publish);
+            break;
+        case files::PublishStep::writeTail:
+        case files::PublishStep::syncFolder:
+            break;
+        }
+        return error == 0 ? files::StepAnswer::proceed() : files::StepAnswer::fail(error);
+    };
 }
-
-class AssetFile {
-public:
-    AssetFile(std::string folder, const Steps& steps) : folder_(std::move(folder)), steps_(steps) {}
-    AssetFile(const AssetFile&) = delete;
-    AssetFile& operator=(const AssetFile&) = delete;
-    ~AssetFile()
-    {
-        closeDescriptor();
-        if (!temporary_.empty()) {
-            ::unlink(temporary_.c_str());
-        }
-    }
-
-    // Zero or an errno value.
-    int create()
-    {
-        if (const int error = steps_.injected(WriteStep::createTemporaryFile)) {
-            return error;
-        }
-        std::string pattern = folder_ + "/.new-asset-XXXXXX";
-        descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-        if (descriptor_ < 0) {
-            return errno;
-        }
-        temporary_ = std::move(pattern);
-        // mkostemp makes the file 0600; a saved picture gets the permissions of any file the user
-        // makes.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(descriptor_, 0666 & ~mask);
-        return 0;
-    }
-
-    int write(const std::vector<std::uint8_t>& bytes)
-    {
-        if (const int error = steps_.injected(WriteStep::write)) {
-            return error;
-        }
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t result = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
-            if (result < 0) {
-                if (errno == EINTR) {
-                    continue;
-                }
-                return errno;
-            }
-            written += static_cast<std::size_t>(result);
-        }
-        return 0;
-    }
-
-    // The data reaches the disk before the file gets its name: a crash never leaves a named but
-    // empty picture.
-    int flush()
-    {
-        if (const int error = steps_.injected(WriteStep::flush)) {
-            return error;
-        }
-        if (::fsync(descriptor_) != 0) {
-            return errno;
-        }
-        return closeDescriptor() ? 0 : errno;
-    }
-
-    // Zero or an errno value; on success `published` holds the new file's path.
-    int publish(const QDateTime& moment, std::string& published)
-    {
-        if (const int error = steps_.injected(WriteStep::publish)) {
-            return error;
-        }
-        for (int attempt = 1; attempt < 10000; ++attempt) {
-            const std::string target = folder_ + "/" + assetName(moment, attempt);
-            const int error = publishWithoutReplacing(temporary_, target);
-            if (error == EEXIST) {
-                continue;
-            }
-            if (error == 0) {
-                temporary_.clear();
-                published = target;
-            }
-            return error;
-        }
-        return EEXIST;
-    }
-
-private:
-    bool closeDescriptor()
-    {
-        if (descriptor_ < 0) {
-            return true;
-        }
-        const int result = ::close(descriptor_);
-        descriptor_ = -1;
-        return result == 0;
-    }
-
-    std::string folder_;
-    const Steps& steps_;
-    int descriptor_ = -1;
-    std::string temporary_;
-};
 
 void syncFolder(const std::string& folder)
 {
@@ -246,6 +155,11 @@ void syncFolder(const std::string& folder)
 }
 
 }  // namespace
+
+void removeLeftOverTemporaries(const QString& folder)
+{
+    files::removeStaleTemporaries(folder.toStdString(), temporaryPrefix);
+}
 
 std::optional<Error> writeAssets(const QString& folder, const std::vector<render::Image>& images,
                                  const WriteStepHook& hook)
@@ -281,23 +195,17 @@ std::optional<Error> writeAssets(const QString& folder, const std::vector<render
                          localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved (%1)."))
                              .arg(QString::fromStdString(encoded.error().message))};
         }
-        AssetFile file(folderPath, steps);
-        int error = file.create();
-        if (error == 0) {
-            error = file.write(encoded.value());
-        }
-        if (error == 0) {
-            error = file.flush();
-        }
-        std::string path;
-        if (error == 0) {
-            error = file.publish(moment, path);
-        }
-        if (error != 0) {
+        const files::PublishOptions options{temporaryPrefix, 0666, false, publishHook(steps)};
+        const auto& bytes = encoded.value();
+        const files::PublishResult result = files::publishNew(
+            folderPath, [&moment](int attempt) { return attempt < 10000 ? assetName(moment, attempt) : std::string(); },
+            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), options);
+        if (!result.published()) {
             undo();
-            qCWarning(photosLog) << "cannot save a picture in" << folder << systemMessage(error);
-            return fileError(folder, error);
+            qCWarning(photosLog) << "cannot save a picture in" << folder << systemMessage(result.error);
+            return fileError(folder, result.error);
         }
+        std::string path = result.path;
         published.push_back(std::move(path));
     }
     syncFolder(folderPath);

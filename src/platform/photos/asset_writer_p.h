@@ -14,4 +14,8 @@ namespace hb::photos::detail {
 std::optional<Error> writeAssets(const QString& folder, const std::vector<render::Image>& images,
                                  const WriteStepHook& hook);
 
+// Removes the hidden temporary files that writers killed in the middle of a picture left in
+// `folder` (each a whole picture without a name); those of running processes stay.
+void removeLeftOverTemporaries(const QString& folder);
+
 }  // namespace hb::photos::detail

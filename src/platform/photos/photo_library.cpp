@@ -1,9 +1,11 @@
 #include "platform/photos/photo_library.h"
 
 #include "platform/dispatch/main_queue.h"
+#include "platform/dispatch/serial_queue.h"
+#include "platform/files/publish.h"
+#include "platform/files/standard_folders.h"
 #include "platform/photos/access_prompt_p.h"
 #include "platform/photos/asset_writer_p.h"
-#include "platform/photos/serial_worker_p.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,13 +29,10 @@ QString Error::domain() { return QStringLiteral("HBPhotosErrorDomain"); }
 
 LibraryOptions LibraryOptions::standard()
 {
-    QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (pictures.isEmpty()) {
-        pictures = QDir::homePath();
-    }
+    const QString pictures = files::writableLocation(QStandardPaths::PicturesLocation);
     LibraryOptions options;
     options.assetFolder = pictures + QLatin1Char('/') + QCoreApplication::applicationName();
-    options.authorizationFile = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+    options.authorizationFile = files::writableLocation(QStandardPaths::AppDataLocation)
                                 + QStringLiteral("/privacy/photo-library-authorization");
     return options;
 }
@@ -59,12 +58,13 @@ AuthorizationStatus keptStatus(int value)
 
 AuthorizationStatus readStatus(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Never blocks: a FIFO at the path reads as unreadable.
+    const files::ReadResult read = files::readRegularFile(QFile::encodeName(path).toStdString());
+    if (read.outcome != files::ReadResult::Outcome::read) {
         return AuthorizationStatus::notDetermined;
     }
     bool isNumber = false;
-    const int value = QString::fromLatin1(file.read(32)).trimmed().toInt(&isNumber);
+    const int value = QString::fromLatin1(QByteArray::fromStdString(read.bytes.substr(0, 32))).trimmed().toInt(&isNumber);
     return isNumber ? keptStatus(value) : AuthorizationStatus::notDetermined;
 }
 
@@ -91,6 +91,7 @@ struct PhotoLibrary::State {
             options.prompt = std::make_shared<detail::DialogAuthorizationPrompt>();
         }
         status = readStatus(options.authorizationFile);
+        worker.post([folder = options.assetFolder] { detail::removeLeftOverTemporaries(folder); });
     }
 
     AuthorizationStatus currentStatus()
@@ -110,7 +111,7 @@ struct PhotoLibrary::State {
     std::mutex mutex;
     AuthorizationStatus status = AuthorizationStatus::notDetermined;
     // Last member: destroyed first, so the work it finishes still sees the rest.
-    detail::SerialWorker worker;
+    dispatch::SerialQueue worker;
 };
 
 PhotoLibrary::PhotoLibrary(LibraryOptions options) : state_(std::make_shared<State>(std::move(options))) {}
@@ -174,6 +175,6 @@ void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completi
 
 const QString& PhotoLibrary::assetFolder() const { return state_->options.assetFolder; }
 
-bool PhotoLibrary::isWorkerThread() const { return state_->worker.isCurrentThread(); }
+bool PhotoLibrary::isWorkerThread() const { return state_->worker.isCurrent(); }
 
 }  // namespace hb::photos

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -10,9 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hb::analytics {
 namespace {
@@ -179,6 +187,137 @@ TEST(Analytics, ALogNameThatIsAPathIsNotFollowed)
     Analytics analytics(folder.filePath(QStringLiteral("data")));
     analytics.configure(Configuration{QStringLiteral("../escaped.jsonl")});
     EXPECT_EQ(analytics.logFilePath(), folder.filePath(QStringLiteral("data/analytics.jsonl")));
+}
+
+}  // namespace
+}  // namespace hb::analytics
+
+namespace hb::analytics {
+namespace {
+
+// Every line of the log, as bytes.
+QList<QByteArray> rawLines(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) {
+        lines.pop_back();
+    }
+    return lines;
+}
+
+bool isEvent(const QByteArray& line)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    return document.isObject() && document.object().value(QStringLiteral("name")).isString();
+}
+
+// A line cut off by a crash stays as it is, and the next event starts a line of its own instead of
+// being glued onto it.
+TEST(Analytics, ALogThatEndsInsideALineGetsALineFeedFirst)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("analytics.jsonl"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"name":"screen_view","parameters":{"scr)");
+    }
+    {
+        Analytics analytics(folder.path());
+        analytics.configure(Configuration{});
+        analytics.logEvent(QStringLiteral("select_item"), {{QStringLiteral("item_name"), QStringLiteral("Copy")}});
+    }
+    const QList<QByteArray> lines = rawLines(path);
+    ASSERT_EQ(lines.size(), 2) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[0], QByteArray(R"({"name":"screen_view","parameters":{"scr)"));
+    EXPECT_TRUE(isEvent(lines[1])) << lines[1].toStdString();
+}
+
+// A FIFO at the log's path would block the writer for ever, and with it the end of the app.
+TEST(Analytics, ALogPathThatIsNoRegularFileCostsTheEventsWithoutBlocking)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("analytics.jsonl"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::promise<void> flushed;
+    std::shared_future<void> done = flushed.get_future().share();
+    std::atomic<bool> hung{false};
+    // Should the writer block, a reader lets it go on after a while and the test fails.
+    std::thread watchdog([&, done] {
+        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            hung = true;
+            const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+            if (reader >= 0) {
+                ::close(reader);
+            }
+        }
+    });
+    QStringList lines;
+    {
+        Analytics analytics(folder.path());
+        analytics.configure(Configuration{});
+        lines = loggedLinesOf([&] {
+            analytics.logEvent(QStringLiteral("screen_view"), {});
+            analytics.flush();
+        });
+    }
+    flushed.set_value();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "the writer blocked on the FIFO";
+    EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+}
+
+// A real full disk: CTest runs this in a private mount namespace with a small tmpfs whose path is
+// in HB_SMALL_DISK (see CMakeLists.txt); elsewhere it is skipped. A batch that does not fit leaves
+// nothing of itself (batches written before it stay), and the events after it, once there is room,
+// are whole lines again.
+TEST(Analytics, ABatchOnAFullDiskIsWrittenWholeOrNotAtAll)
+{
+    const QByteArray smallDisk = qgetenv("HB_SMALL_DISK");
+    if (smallDisk.isEmpty()) {
+        GTEST_SKIP() << "HB_SMALL_DISK names no small disk";
+    }
+    const QString disk = QString::fromLocal8Bit(smallDisk);
+    const QString path = disk + QStringLiteral("/analytics.jsonl");
+    // Fill the disk, then free one page: a batch of many events then fits only in part.
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile file(filler);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (file.write(block) == block.size() && file.flush()) {
+        }
+    }
+    {
+        QFile file(filler);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 4096));
+    }
+    Analytics analytics(disk);
+    analytics.configure(Configuration{});
+    const Parameters parameters{{QStringLiteral("screen_name"), QString(200, QLatin1Char('w'))}};
+    const QStringList warnings = loggedLinesOf([&] {
+        for (int i = 0; i < 100; ++i) {
+            analytics.logEvent(QStringLiteral("screen_view"), parameters);
+        }
+        analytics.flush();
+    });
+    EXPECT_EQ(warnings.size(), 1);  // the disk did fill up
+
+    ASSERT_TRUE(QFile::remove(filler));
+    analytics.logEvent(QStringLiteral("select_item"), {{QStringLiteral("item_name"), QStringLiteral("Like")}});
+    analytics.flush();
+    const QList<QByteArray> lines = rawLines(path);
+    ASSERT_FALSE(lines.isEmpty());
+    for (const QByteArray& line : lines) {
+        EXPECT_TRUE(isEvent(line)) << line.left(80).toStdString();
+    }
+    EXPECT_TRUE(lines.back().contains("select_item"));
 }
 
 }  // namespace

@@ -15,10 +15,18 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
+#include <future>
 #include <limits>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hb::defaults {
 namespace {
@@ -274,6 +282,7 @@ TEST_F(UserDefaultsTest, ANonFiniteRealIsRefusedAndTheOldValueStays)
         EXPECT_EQ(lines.size(), 1);
     }
     EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 300.0);
+    store.synchronize();
     EXPECT_EQ(UserDefaults(path()).realValue(QStringLiteral("itemWidth")), 300.0);
 }
 
@@ -319,6 +328,9 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         {"a number, not an object", QByteArrayLiteral("3")},
         {"a text, not an object", QByteArrayLiteral("\"itemWidth\"")},
         {"binary garbage", QByteArray("\x00\xff\xfe{", 4)},
+        // Qt's reader refuses these as a whole, so the whole file is set aside, every key with it.
+        {"a number beyond the range of a real", QByteArrayLiteral("{\"itemWidth\": 1e400, \"selectedTheme\": \"dark\"}")},
+        {"nesting deeper than 1024", "{\"deep\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + ", \"a\": 1}"},
     };
     const QRegularExpression asideName(QStringLiteral(R"(^preferences\.json\.corrupt-\d{8}T\d{6}$)"));
     for (const Row& row : rows) {
@@ -344,6 +356,7 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
 
         // The fresh store saves normally and leaves the set-aside file alone.
         store->setBool(QStringLiteral("hasHapticFeedback"), true);
+        store->synchronize();
         EXPECT_EQ(UserDefaults(file).boolValue(QStringLiteral("hasHapticFeedback")), true);
         EXPECT_EQ(readFile(folder.filePath(entries.front())), row.bytes);
     }
@@ -477,14 +490,17 @@ TEST_F(UserDefaultsTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
             UserDefaults store(file);
             store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
             store.setText(QStringLiteral("filler"), QString(4096, QLatin1Char('x')));  // a head and a tail
+            store.synchronize();
 
             std::vector<WriteStep> reached;
             store.setWriteStepHook([&](WriteStep step) {
                 reached.push_back(step);
                 return step == stopAt ? StepDecision::stop : StepDecision::proceed;
             });
-            const QStringList lines =
-                loggedLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light")); });
+            const QStringList lines = loggedLinesOf([&] {
+                store.setText(QStringLiteral("selectedTheme"), QStringLiteral("light"));
+                store.synchronize();
+            });
             EXPECT_TRUE(lines.isEmpty());  // a crash has nobody left to warn
             EXPECT_EQ(reached.back(), stopAt);
             EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("light"));
@@ -499,6 +515,7 @@ TEST_F(UserDefaultsTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
 
         // Whatever the crash left behind does not get in the way of the next save.
         reopened->setText(QStringLiteral("selectedTheme"), QStringLiteral("system"));
+        reopened->synchronize();
         EXPECT_EQ(UserDefaults(file).textValue(QStringLiteral("selectedTheme")), QStringLiteral("system"));
     }
 }
@@ -531,6 +548,7 @@ TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
         store.setBool(QStringLiteral("hasHapticFeedback"), false);
         store.setReal(QStringLiteral("itemWidth"), 250.0);
         store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
+        store.synchronize();
     });
     EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(store.persistence(), Persistence::memoryOnly);
@@ -539,43 +557,229 @@ TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
     EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
 }
 
+// A save that fails at any step keeps the values in memory, warns once, and leaves the file and the
+// folder as they were.
 TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
+{
+    const WriteStep steps[] = {WriteStep::createTemporary, WriteStep::writeHead, WriteStep::writeTail,
+                               WriteStep::syncFile, WriteStep::replaceTarget};
+    for (const WriteStep failAt : steps) {
+        SCOPED_TRACE(static_cast<int>(failAt));
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        {
+            UserDefaults store(file);
+            store.setBool(QStringLiteral("hasHapticFeedback"), false);
+        }
+        const QByteArray before = readFile(file);
+
+        UserDefaults store(file);
+        store.setWriteStepHook([&](WriteStep step) { return step == failAt ? StepDecision::fail : StepDecision::proceed; });
+        const QStringList lines = loggedLinesOf([&] {
+            store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
+            store.synchronize();
+            store.setText(QStringLiteral("selectedLocale"), QStringLiteral("en"));
+            store.synchronize();
+        });
+        EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(store.persistence(), Persistence::memoryOnly);
+        EXPECT_EQ(readFile(file), before);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.json")});
+        EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+
+        // Once saving works again the store is back on disk, with everything.
+        store.setWriteStepHook(nullptr);
+        store.setReal(QStringLiteral("itemWidth"), 500.0);
+        store.synchronize();
+        EXPECT_EQ(store.persistence(), Persistence::onDisk);
+        const UserDefaults reopened(file);
+        EXPECT_EQ(reopened.boolValue(QStringLiteral("hasHapticFeedback")), false);
+        EXPECT_EQ(reopened.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+        EXPECT_EQ(reopened.textValue(QStringLiteral("selectedLocale")), QStringLiteral("en"));
+    }
+}
+
+// Opens the store; should opening block on a FIFO, a watchdog gives the FIFO a writer after a while
+// so that the open goes on, and the test fails instead of hanging.
+std::unique_ptr<UserDefaults> openWithoutHanging(const QString& file, QStringList* lines)
+{
+    std::promise<void> opened;
+    std::shared_future<void> done = opened.get_future().share();
+    std::atomic<bool> hung{false};
+    std::thread watchdog([&, done] {
+        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            hung = true;
+            const int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+    });
+    std::unique_ptr<UserDefaults> store;
+    *lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+    opened.set_value();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "opening the store blocked";
+    return store;
+}
+
+// Only a file that is really absent may be created. Anything that cannot be read, or of which the
+// store cannot even tell whether it is there, is left as it is: settings live in memory, one
+// warning says so, and no save ever replaces it.
+TEST_F(UserDefaultsTest, AFileThatCannotBeReadOrCheckedIsLeftUntouched)
+{
+    struct Row {
+        const char* name;
+        std::function<void(const QString& file)> make;
+    };
+    const Row rows[] = {
+        // A folder where the file should be cannot be read as a file, even by root.
+        {"a folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }},
+        {"a loop of links",
+         [](const QString& file) {
+             ASSERT_TRUE(QFile::link(QStringLiteral("loop"), file));
+             ASSERT_TRUE(QFile::link(QStringLiteral("preferences.json"), QFileInfo(file).dir().filePath(QStringLiteral("loop"))));
+         }},
+        {"a FIFO", [](const QString& file) { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("preferences.json"));
+        row.make(file);
+        struct stat before {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &before), 0);
+        const QStringList entriesBefore = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+        QStringList lines;
+        std::unique_ptr<UserDefaults> store = openWithoutHanging(file, &lines);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(store->persistence(), Persistence::memoryOnly);
+        const QStringList linesOfWrites = loggedLinesOf([&] {
+            store->setBool(QStringLiteral("hasHapticFeedback"), true);
+            store->synchronize();
+        });
+        EXPECT_TRUE(linesOfWrites.isEmpty());
+        EXPECT_TRUE(store->boolForKey(QStringLiteral("hasHapticFeedback")));
+        store.reset();
+
+        struct stat after {};
+        ASSERT_EQ(::lstat(QFile::encodeName(file).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entriesBefore);
+    }
+}
+
+// A kill in the middle of a save leaves its temporary file; the next start removes it when the
+// process that wrote it has ended, and leaves those of running processes alone.
+TEST_F(UserDefaultsTest, TemporariesOfEndedProcessesAreRemovedAtStart)
 {
     {
         UserDefaults store(path());
-        store.setBool(QStringLiteral("hasHapticFeedback"), false);
+        store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
     }
-    const QByteArray before = readFile(path());
-    // Occupy this process's temporary name with a folder, so the save cannot create its file.
-    const QString temporary = path() + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QDir().mkpath(temporary));
-
+    const QString prefix = path() + QStringLiteral(".saving-");
+    // No process has a number this large; the running test program does.
+    const QString ended = prefix + QStringLiteral("2147483646");
+    const QString endedNewer = prefix + QStringLiteral("2147483646-5-1");
+    const QString running = prefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-9-9");
+    for (const QString& name : {ended, endedNewer, running}) {
+        writeFile(name, QByteArrayLiteral("{\"selectedTheme\": \"li"));
+    }
     UserDefaults store(path());
-    const QStringList lines = loggedLinesOf([&] { store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark")); });
-    EXPECT_EQ(lines.size(), 1);
-    EXPECT_EQ(readFile(path()), before);
+    store.synchronize();
+    EXPECT_EQ(folderEntries(), (QStringList{QStringLiteral("preferences.json"), QFileInfo(running).fileName()}));
     EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
-
-    // Once saving works again the store is back on disk, with everything.
-    ASSERT_TRUE(QDir(temporary).removeRecursively());
-    store.setReal(QStringLiteral("itemWidth"), 500.0);
-    EXPECT_EQ(store.persistence(), Persistence::onDisk);
-    const UserDefaults reopened(path());
-    EXPECT_EQ(reopened.boolValue(QStringLiteral("hasHapticFeedback")), false);
-    EXPECT_EQ(reopened.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
 }
 
-TEST_F(UserDefaultsTest, AFileThatCannotBeReadIsLeftUntouched)
+// A link planted where a temporary file might be made never redirects a save.
+TEST_F(UserDefaultsTest, ALinkAtATemporaryNameRedirectsNothing)
 {
-    // A folder where the file should be cannot be read as a file, even by root.
-    ASSERT_TRUE(QDir().mkpath(path()));
-    std::unique_ptr<UserDefaults> store;
-    const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(path()); });
-    EXPECT_EQ(lines.size(), 1);
-    EXPECT_EQ(store->persistence(), Persistence::memoryOnly);
-    store->setBool(QStringLiteral("hasHapticFeedback"), true);
-    EXPECT_TRUE(store->boolForKey(QStringLiteral("hasHapticFeedback")));
-    EXPECT_TRUE(QFileInfo(path()).isDir());
+    const QString elsewhere = folder_.filePath(QStringLiteral("elsewhere"));
+    writeFile(elsewhere, QByteArrayLiteral("not yours"));
+    // A link at a temporary's name for this process, as someone who knows the naming might plant.
+    const QString planted = path() + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::link(elsewhere, planted));
+    {
+        UserDefaults store(path());
+        store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
+    }
+    EXPECT_EQ(readFile(elsewhere), QByteArrayLiteral("not yours"));
+    EXPECT_FALSE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(UserDefaults(path()).textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+}
+
+// A preferences file kept elsewhere (dotfiles) and linked into place: saves go through the link to
+// the file it names, in that file's folder, and the link stays.
+TEST_F(UserDefaultsTest, ALinkedFileIsWrittenThroughItsLink)
+{
+    const QString dotfiles = folder_.filePath(QStringLiteral("dotfiles"));
+    ASSERT_TRUE(QDir().mkpath(dotfiles));
+    const QString real = dotfiles + QStringLiteral("/huebloom.json");
+    writeFile(real, QByteArrayLiteral(R"({"webgradientsLikes": "[5,2,9]", "fromElsewhere": 1})"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("dotfiles/huebloom.json"), path()));
+    {
+        UserDefaults store(path());
+        EXPECT_EQ(store.textValue(QStringLiteral("webgradientsLikes")), QStringLiteral("[5,2,9]"));
+        store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
+    }
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("preferences.json")});
+    EXPECT_EQ(QDir(dotfiles).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("huebloom.json")});
+    const UserDefaults reopened(real);
+    EXPECT_EQ(reopened.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
+    EXPECT_EQ(reopened.textValue(QStringLiteral("webgradientsLikes")), QStringLiteral("[5,2,9]"));
+    EXPECT_EQ(reopened.integerValue(QStringLiteral("fromElsewhere")), 1);
+}
+
+// The file is written on the store's own thread: a change is in memory at once, reads and further
+// changes never wait for a save in progress, and the changes that come meanwhile are written
+// together with the latest values. The end of the store writes what is still pending.
+TEST_F(UserDefaultsTest, SavesLeaveTheCallersThreadAndCoalesce)
+{
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> writerWasCaller{false};
+    std::atomic<int> saves{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> releasedByWatchdog{false};
+    std::thread watchdog;
+    {
+        UserDefaults store(path());
+        store.setWriteStepHook([&, released](WriteStep step) {
+            if (std::this_thread::get_id() == caller) {
+                writerWasCaller = true;
+            }
+            if (step == WriteStep::createTemporary && ++saves == 1) {
+                released.wait();  // the first save hangs on a slow disk
+            }
+            return StepDecision::proceed;
+        });
+        // Should the store save on this thread, the watchdog lets it go on, and the test fails.
+        watchdog = std::thread([&] {
+            if (released.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+                releasedByWatchdog = true;
+                release.set_value();
+            }
+        });
+        const AppStorage<double> slider(store, QStringLiteral("itemWidth"), 600.0);
+        for (int stop = 1; stop <= 10; ++stop) {
+            slider.set(100.0 + stop);
+            EXPECT_EQ(slider.value(), 100.0 + stop);
+            EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 100.0 + stop);
+        }
+        EXPECT_FALSE(releasedByWatchdog) << "a change waited for the disk";
+        if (!releasedByWatchdog) {
+            release.set_value();
+        }
+    }
+    watchdog.join();
+    EXPECT_FALSE(writerWasCaller);
+    EXPECT_LE(saves.load(), 2);
+    EXPECT_EQ(UserDefaults(path()).realValue(QStringLiteral("itemWidth")), 110.0);
+    EXPECT_EQ(folderEntries(), QStringList{QStringLiteral("preferences.json")});
 }
 
 TEST_F(UserDefaultsTest, WritesFromManyThreadsAllArrive)
@@ -596,6 +800,7 @@ TEST_F(UserDefaultsTest, WritesFromManyThreadsAllArrive)
     for (std::thread& thread : threads) {
         thread.join();
     }
+    store.synchronize();
     const UserDefaults reopened(path());
     for (int t = 0; t < threadCount; ++t) {
         EXPECT_EQ(reopened.integerValue(QStringLiteral("key%1").arg(t)), writesPerThread);

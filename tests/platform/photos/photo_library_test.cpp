@@ -30,9 +30,15 @@
 #include <atomic>
 #include <cerrno>
 #include <functional>
+#include <chrono>
 #include <future>
 #include <map>
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace hb::photos {
 namespace {
@@ -217,6 +223,56 @@ TEST_F(PhotoLibraryTest, APromptClosedWithoutAnAnswerLeavesTheStatusNotAsked)
     EXPECT_EQ(relaunched.authorizationStatus(), AuthorizationStatus::notDetermined);
     EXPECT_EQ(request(relaunched), AuthorizationStatus::authorized);
     EXPECT_EQ(answered->timesAsked, 1);
+}
+
+// A FIFO at the status file's path would block a plain open for ever, waiting for a writer.
+TEST_F(PhotoLibraryTest, AStatusPathThatIsNoRegularFileReadsAsUndeterminedWithoutBlocking)
+{
+    const QString path = root.filePath(QStringLiteral("state/authorization"));
+    QDir().mkpath(root.filePath(QStringLiteral("state")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    std::promise<void> opened;
+    std::shared_future<void> done = opened.get_future().share();
+    std::atomic<bool> hung{false};
+    // Should the library block, a writer lets it go on after a while and the test fails.
+    std::thread watchdog([&, done] {
+        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            hung = true;
+            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) {
+                ::close(writer);
+            }
+        }
+    });
+    const AuthorizationStatus status = PhotoLibrary(options()).authorizationStatus();
+    opened.set_value();
+    watchdog.join();
+    EXPECT_FALSE(hung) << "reading the status blocked";
+    EXPECT_EQ(status, AuthorizationStatus::notDetermined);
+}
+
+// A kill in the middle of a save leaves a whole picture under a hidden temporary name; the next
+// start removes those whose writer has ended, and no other file.
+TEST_F(PhotoLibraryTest, TemporariesOfEndedWritersAreRemovedAtStart)
+{
+    const QDir folder(root.filePath(QStringLiteral("Pictures/Huebloom")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    // No process has a number this large; the running test program does.
+    const QString ended = QStringLiteral(".new-asset-2147483646-1-2");
+    const QString running = QStringLiteral(".new-asset-") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-3-4");
+    for (const QString& name : {ended, running, QStringLiteral("IMG_20260101_000000.png"), QStringLiteral(".hidden")}) {
+        QFile file(folder.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("picture");
+    }
+    PhotoLibrary library(options());
+    ASSERT_TRUE(save(library, {gradientImage(4, 4, 1)}).success);  // runs after the clean-up
+    const QStringList files = folderEntries(folder.path());
+    EXPECT_FALSE(files.contains(ended));
+    EXPECT_TRUE(files.contains(running));
+    EXPECT_TRUE(files.contains(QStringLiteral("IMG_20260101_000000.png")));
+    EXPECT_TRUE(files.contains(QStringLiteral(".hidden")));
+    EXPECT_EQ(files.size(), 4) << files.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(PhotoLibraryTest, EachSaveAddsANewPictureWithTheImagesPixels)
