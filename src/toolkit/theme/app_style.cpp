@@ -31,6 +31,28 @@ void drawFocusRing(QPainter *painter, const QRectF &area, const QPalette &palett
     painter->restore();
 }
 
+// Fusion outlines a radio button or check box in the window colour made darker, which vanishes on
+// the dark scheme's black window. A line halfway between text and window stands 3:1 or more from
+// the window in both schemes, as a control's edge should.
+void drawIndicatorOutline(QStyle::PrimitiveElement element, const QStyleOption *option, QPainter *painter)
+{
+    const QColor text = option->palette.color(QPalette::WindowText);
+    const QColor window = option->palette.color(QPalette::Window);
+    const QColor line((text.red() + window.red()) / 2, (text.green() + window.green()) / 2,
+                      (text.blue() + window.blue()) / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(line, 1.0));
+    painter->setBrush(Qt::NoBrush);
+    const QRectF area = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+    if (element == QStyle::PE_IndicatorRadioButton) {
+        painter->drawEllipse(area);
+    } else {
+        painter->drawRoundedRect(area, 2.0, 2.0);
+    }
+    painter->restore();
+}
+
 bool showsKeyboardFocus(const QStyleOption *option)
 {
     return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
@@ -54,6 +76,9 @@ void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *optio
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element == PE_IndicatorRadioButton || element == PE_IndicatorCheckBox) {
+        drawIndicatorOutline(element, option, painter);
+    }
 }
 
 void AppStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,

@@ -4,13 +4,17 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QScrollBar>
+#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 #include "toolkit/theme/app_style.h"
@@ -154,6 +158,38 @@ TEST(AppStyle, TheScrollBarThumbCanBeSeenInBothSchemes)
                                                hb::theme::scrollBarTrackColor(bar.palette())),
                       3.0)
                 << name << (active ? " hovered" : "");
+        }
+    }
+    hb::theme::applyColorScheme(ColorScheme::light);
+}
+
+// An unchecked radio button and check box show their edge in both schemes: some pixel of the
+// indicator stands 3:1 or more from the window. (Fusion's outline was black on the dark scheme's
+// black window, so "Full Access" on the photo access page had no visible ring.)
+TEST(AppStyle, UncheckedChoicesShowTheirEdgeInBothSchemes)
+{
+    hb::testing::application();
+    for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
+        hb::theme::applyColorScheme(scheme);
+        QRadioButton radio;
+        QCheckBox check;
+        for (QAbstractButton *button : {static_cast<QAbstractButton *>(&radio), static_cast<QAbstractButton *>(&check)}) {
+            button->resize(button->sizeHint());
+            const QImage image = button->grab().toImage();
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const QStyle::SubElement indicator =
+                button == &radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator;
+            const QRect area = button->style()->subElementRect(indicator, &option, button);
+            const QColor window = button->palette().color(QPalette::Window);
+            double best = 1.0;
+            for (int y = area.top(); y <= area.bottom(); ++y) {
+                for (int x = area.left(); x <= area.right(); ++x) {
+                    best = std::max(best, hb::theme::contrastRatio(image.pixelColor(x, y), window));
+                }
+            }
+            EXPECT_GE(best, 3.0) << (scheme == ColorScheme::dark ? "dark " : "light ")
+                                 << button->metaObject()->className();
         }
     }
     hb::theme::applyColorScheme(ColorScheme::light);
