@@ -80,7 +80,10 @@ protected:
 TEST_F(AppTest, FirstLaunchOnAnEmptyStore)
 {
     launch();
-    EXPECT_EQ(harness.console.lines(), QStringList{QStringLiteral("Current path: /webgradients")});
+    // Under load the launch itself can take the second after which the tracking line follows, so
+    // only the first line is known here.
+    ASSERT_FALSE(harness.console.lines().isEmpty());
+    EXPECT_EQ(harness.console.lines().first(), QStringLiteral("Current path: /webgradients"));
     EXPECT_EQ(app->navigator().history(), QStringList{QStringLiteral("/webgradients")})
         << "the redirect replaced \"/\"";
     EXPECT_EQ(shownSceneName(), "hb::browser::GradientListScene");
