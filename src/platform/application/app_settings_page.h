@@ -11,10 +11,9 @@ class QRadioButton;
 
 namespace hb::application {
 
-// This app's page of the platform's settings: what the app may do with the photo library, shown
-// and changed here. A change is stored at once, as the platform's settings do. It offers only the
-// answers that mean something for a folder, none or full access, and closes with its Close button
-// or Escape.
+// The app's access page: what the app may do with the photo library, shown and changed here. A
+// change is stored at once, with no Save button. It offers only the answers that mean something
+// for a folder, none or full access, and closes with its Close button or Escape.
 class AppSettingsPage final : public QDialog {
     Q_OBJECT
 

@@ -4,7 +4,7 @@
 
 namespace hb::photos::detail {
 
-// The platform's own permission prompt: a modal dialog over the window the person works in, with
+// The photo library's permission prompt: a modal dialog over the window the person works in, with
 // the app's icon, naming the app and the folder that pictures go to, with "Don’t Allow" and
 // "Allow". Closing it any other way (its window, Escape, the app ending) is no answer.
 class DialogAuthorizationPrompt final : public AuthorizationPrompt {

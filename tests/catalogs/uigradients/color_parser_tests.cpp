@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"five digits", "#2F80E", Color::systemGray()},
         ParseCase{"seven digits", "#2F80ED1", Color::systemGray()},
         ParseCase{"hash alone", "#", Color::systemGray()},
-        // The length is the platform's UTF-16 length: an emoji counts twice, so four digits and
+        // The length is the UTF-16 length: an emoji counts twice, so four digits and
         // one emoji make six.
         ParseCase{"character outside the basic plane counts as two", "#1234\U0001F600",
                   rgbBytes(0x00, 0x12, 0x34)},
