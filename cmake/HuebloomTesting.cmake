@@ -28,7 +28,13 @@ endfunction()
 # the debug-shuffled preset runs only these (CI does, with a fixed seed it prints).
 function(huebloom_add_shuffled_run target)
     cmake_parse_arguments(ARG "" "" "ENVIRONMENT;LAUNCHER" ${ARGN})
-    add_test(NAME ${target}.shuffled COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}> --gtest_shuffle)
+    if(ARG_LAUNCHER)
+        add_test(NAME ${target}.shuffled COMMAND ${ARG_LAUNCHER} $<TARGET_FILE:${target}> --gtest_shuffle)
+    else()
+        # Named by its target, the program runs through the cross-compiling emulator where there is
+        # one (qemu-user in the ARM check).
+        add_test(NAME ${target}.shuffled COMMAND ${target} --gtest_shuffle)
+    endif()
     set_tests_properties(${target}.shuffled PROPERTIES LABELS shuffled ENVIRONMENT "${ARG_ENVIRONMENT}")
 endfunction()
 
