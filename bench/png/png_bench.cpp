@@ -271,7 +271,7 @@ public:
         for (const Run& run : runs) {
             if (run.aggregate_name == "median") {
                 const auto kb = run.counters.find("KB");
-                rows_.push_back({run.run_name.function_name, run.GetAdjustedRealTime(),
+                m_rows.push_back({run.run_name.function_name, run.GetAdjustedRealTime(),
                                  kb == run.counters.end() ? 0.0 : double(kb->second)});
             }
         }
@@ -280,14 +280,14 @@ public:
     void printSummary() const
     {
         std::map<std::string, const Row*> qimageRow;
-        for (const Row& row : rows_) {
+        for (const Row& row : m_rows) {
             if (row.name.ends_with("/QImage::save default")) {
                 qimageRow[row.name.substr(0, row.name.find('/'))] = &row;
             }
         }
         std::printf("\n%-58s %10s %10s %11s %11s\n", "scene / encoder (1800x1800)", "median ms", "KB",
                     "time/QImage", "size/QImage");
-        for (const Row& row : rows_) {
+        for (const Row& row : m_rows) {
             const auto peer = qimageRow.find(row.name.substr(0, row.name.find('/')));
             const double timeRatio = peer == qimageRow.end() ? 0.0 : row.milliseconds / peer->second->milliseconds;
             const double sizeRatio = peer == qimageRow.end() ? 0.0 : row.kilobytes / peer->second->kilobytes;
@@ -302,7 +302,7 @@ private:
         double milliseconds;
         double kilobytes;
     };
-    std::vector<Row> rows_;
+    std::vector<Row> m_rows;
 };
 
 // Every webgradients entry at 600x600, encoded once by each contender; prints the summed sizes and

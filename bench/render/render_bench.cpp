@@ -291,13 +291,13 @@ public:
     std::uint8_t* next(std::size_t bytes)
     {
         const std::size_t slotBytes = (bytes + 4095) / 4096 * 4096;
-        if (cursor_ + slotBytes > bytes_) cursor_ = 0;
-        std::uint8_t* slot = region_.get() + cursor_;
-        cursor_ += slotBytes;
+        if (m_cursor + slotBytes > m_bytes) m_cursor = 0;
+        std::uint8_t* slot = m_region.get() + m_cursor;
+        m_cursor += slotBytes;
         return slot;
     }
 
-    std::size_t bytes() const { return bytes_; }
+    std::size_t bytes() const { return m_bytes; }
     static std::size_t lastLevelCacheBytes()
     {
         for (const int name : {_SC_LEVEL3_CACHE_SIZE, _SC_LEVEL2_CACHE_SIZE}) {
@@ -308,19 +308,19 @@ public:
 
 private:
     RotatingMemory()
-        : bytes_(std::max(std::size_t{256} << 20, 2 * lastLevelCacheBytes())),
-          region_(static_cast<std::uint8_t*>(std::aligned_alloc(4096, bytes_)), &std::free)
+        : m_bytes(std::max(std::size_t{256} << 20, 2 * lastLevelCacheBytes())),
+          m_region(static_cast<std::uint8_t*>(std::aligned_alloc(4096, m_bytes)), &std::free)
     {
-        if (!region_) {
-            std::fprintf(stderr, "render_bench: cannot allocate %zu MiB of rotating buffers\n", bytes_ >> 20);
+        if (!m_region) {
+            std::fprintf(stderr, "render_bench: cannot allocate %zu MiB of rotating buffers\n", m_bytes >> 20);
             std::exit(1);
         }
-        std::memset(region_.get(), 1, bytes_);
+        std::memset(m_region.get(), 1, m_bytes);
     }
 
-    std::size_t bytes_;
-    std::unique_ptr<std::uint8_t, decltype(&std::free)> region_;
-    std::size_t cursor_ = 0;
+    std::size_t m_bytes;
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> m_region;
+    std::size_t m_cursor = 0;
 };
 
 // Where a draw or a floor writes: one buffer reused by every iteration (it stays in the cache, and

@@ -184,7 +184,7 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.aggregate_name == "median") medians_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.aggregate_name == "median") m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
 
@@ -194,22 +194,22 @@ public:
                     "time / ours");
         for (const Scene& scene : kScenes) {
             const std::string prefix = std::string(scene.name) + "/";
-            const auto ours = medians_.find(prefix + "ours");
+            const auto ours = m_medians.find(prefix + "ours");
             for (const char* path : {"ours", "Qt QImage::save", "Qt QImage::save to QSaveFile", "ours, drawing only",
                                      "Qt, drawing only"}) {
                 const std::string key = prefix + path;
-                const auto found = medians_.find(key);
-                if (found == medians_.end()) continue;
+                const auto found = m_medians.find(key);
+                if (found == m_medians.end()) continue;
                 const auto size = fileSizes.find(key);
                 std::printf("%-62s %10.1f %9.1f %12.2f\n", key.c_str(), found->second,
                             size == fileSizes.end() ? 0.0 : double(size->second) / 1000.0,
-                            ours == medians_.end() ? 0.0 : found->second / ours->second);
+                            ours == m_medians.end() ? 0.0 : found->second / ours->second);
             }
         }
     }
 
 private:
-    std::map<std::string, double> medians_;
+    std::map<std::string, double> m_medians;
 };
 
 }  // namespace

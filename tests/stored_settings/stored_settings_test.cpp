@@ -182,9 +182,9 @@ TEST(EffectiveLocale, ReadsTheDeviceAtEachUse)
 
 class StoredSettingsTest : public ::testing::Test {
 protected:
-    QString path() const { return folder_.filePath(QStringLiteral("preferences.json")); }
+    QString path() const { return m_folder.filePath(QStringLiteral("preferences.json")); }
 
-    QTemporaryDir folder_;
+    QTemporaryDir m_folder;
 };
 
 TEST_F(StoredSettingsTest, AFreshStoreReadsEveryDefaultAndStaysEmpty)

@@ -54,7 +54,7 @@ QString translated(const char* key) { return QCoreApplication::translate(Gradien
 // between changes, so a repaint of what lies over it only redraws the fill.
 class ContinuousCornersEffect final : public QGraphicsEffect {
 public:
-    ContinuousCornersEffect(double radius, QObject* parent) : QGraphicsEffect(parent), radius_(radius) {}
+    ContinuousCornersEffect(double radius, QObject* parent) : QGraphicsEffect(parent), m_radius(radius) {}
 
 protected:
     void draw(QPainter* painter) override
@@ -70,12 +70,12 @@ protected:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(texture);
-        painter->drawPath(shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), radius_));
+        painter->drawPath(shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), m_radius));
         painter->restore();
     }
 
 private:
-    double radius_;
+    double m_radius;
 };
 
 // The gradient square: as high as it is wide, clipped to continuous corners, the entry's gradient
@@ -84,17 +84,17 @@ private:
 class GradientSquare final : public QWidget {
 public:
     GradientSquare(QWidget* gradientView, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), gradientView_(gradientView), onTap_(std::move(onTap))
+        : QWidget(parent), m_gradientView(gradientView), m_onTap(std::move(onTap))
     {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         setFocusPolicy(Qt::StrongFocus);
-        if (gradientView_ != nullptr) {
-            gradientView_->setParent(this);
+        if (m_gradientView != nullptr) {
+            m_gradientView->setParent(this);
             // Taps belong to the square.
-            gradientView_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            gradientView_->setGraphicsEffect(new ContinuousCornersEffect(app::standardCornerRadius, gradientView_));
+            m_gradientView->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_gradientView->setGraphicsEffect(new ContinuousCornersEffect(app::standardCornerRadius, m_gradientView));
         }
     }
 
@@ -105,16 +105,16 @@ public:
 
     // The focus ring shows while the focus came from the keyboard, or came back to the square
     // after it had come from the keyboard (the preview closing), as desktop controls do.
-    bool showsFocusRing() const { return hasFocus() && focusFromKeyboard_; }
+    bool showsFocusRing() const { return hasFocus() && m_focusFromKeyboard; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         const int key = event->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()) {
-            focusFromKeyboard_ = true;
+            m_focusFromKeyboard = true;
             event->accept();
-            onTap_();
+            m_onTap();
             return;
         }
         QWidget::keyPressEvent(event);
@@ -124,12 +124,12 @@ protected:
     {
         switch (event->reason()) {
         case Qt::MouseFocusReason:
-            focusFromKeyboard_ = false;
+            m_focusFromKeyboard = false;
             break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
-            focusFromKeyboard_ = true;
+            m_focusFromKeyboard = true;
             break;
         default:
             break;  // the window coming back, the focus handed back: the ring stays as it was
@@ -146,32 +146,32 @@ protected:
 
     void resizeEvent(QResizeEvent* /*event*/) override
     {
-        if (gradientView_ != nullptr) {
-            gradientView_->setGeometry(rect());
+        if (m_gradientView != nullptr) {
+            m_gradientView->setGeometry(rect());
         }
     }
 
     void mousePressEvent(QMouseEvent* event) override
     {
-        pressed_ = event->button() == Qt::LeftButton;
+        m_pressed = event->button() == Qt::LeftButton;
         event->accept();
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        pressed_ = false;
+        const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
         event->accept();
         if (tapped) {
-            onTap_();
+            m_onTap();
         }
     }
 
 private:
-    QWidget* gradientView_;
-    std::function<void()> onTap_;
-    bool pressed_ = false;
-    bool focusFromKeyboard_ = false;
+    QWidget* m_gradientView;
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+    bool m_focusFromKeyboard = false;
 };
 
 QToolButton* symbolButton(QWidget* parent)
@@ -192,12 +192,12 @@ CardServices CardServices::standard(defaults::UserDefaults& store, analytics::An
 
 GradientCardView::GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth,
                                    QWidget* parent)
-    : QWidget(parent), entry_(std::move(entry)), services_(services), itemWidth_(std::move(itemWidth)),
-      likes_(entry_.likes.bind(*services_.store)), selectedLocale_(app::settings::selectedLocale.bind(*services_.store))
+    : QWidget(parent), m_entry(std::move(entry)), m_services(services), m_itemWidth(std::move(itemWidth)),
+      m_likes(m_entry.likes.bind(*m_services.store)), m_selectedLocale(app::settings::selectedLocale.bind(*m_services.store))
 {
-    assert(services_.store && services_.analytics && services_.photoLibrary && services_.application
+    assert(m_services.store && m_services.analytics && m_services.photoLibrary && m_services.application
            && "a card needs every service");
-    assert(entry_.englishName && entry_.chineseName && entry_.makeLayer && entry_.colorText
+    assert(m_entry.englishName && m_entry.chineseName && m_entry.makeLayer && m_entry.colorText
            && "a card needs its entry's names, layer and colour text");
 
     auto* column = new QVBoxLayout(this);
@@ -208,43 +208,43 @@ GradientCardView::GradientCardView(CardEntry entry, CardServices services, defau
     // Title row, in the title-3 style throughout, its buttons included.
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(defaultSpacing);
-    title_ = new QLabel(this);
-    title_->setWordWrap(true);
-    title_->setTextFormat(Qt::PlainText);
-    likeButton_ = symbolButton(this);
-    saveButton_ = symbolButton(this);
-    titleRow->addWidget(title_, 1, Qt::AlignVCenter);
-    titleRow->addWidget(likeButton_, 0, Qt::AlignVCenter);
-    titleRow->addWidget(saveButton_, 0, Qt::AlignVCenter);
+    m_title = new QLabel(this);
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_likeButton = symbolButton(this);
+    m_saveButton = symbolButton(this);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
+    titleRow->addWidget(m_likeButton, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    square_ = new GradientSquare(entry_.makeGradientView ? entry_.makeGradientView() : nullptr,
+    m_square = new GradientSquare(m_entry.makeGradientView ? m_entry.makeGradientView() : nullptr,
                                  [this] { openPreview(); }, this);
-    column->addWidget(square_);
+    column->addWidget(m_square);
 
     auto* colorRow = new QHBoxLayout;
     colorRow->setSpacing(defaultSpacing);
-    colorText_ = new QLabel(this);
-    colorText_->setTextFormat(Qt::PlainText);
-    colorText_->setWordWrap(true);
-    copyButton_ = new QPushButton(this);
-    copyButton_->setFlat(true);
-    copyButton_->setCursor(Qt::PointingHandCursor);
-    colorRow->addWidget(colorText_, 1, Qt::AlignVCenter);
-    colorRow->addWidget(copyButton_, 0, Qt::AlignVCenter);
+    m_colorText = new QLabel(this);
+    m_colorText->setTextFormat(Qt::PlainText);
+    m_colorText->setWordWrap(true);
+    m_copyButton = new QPushButton(this);
+    m_copyButton->setFlat(true);
+    m_copyButton->setCursor(Qt::PointingHandCursor);
+    colorRow->addWidget(m_colorText, 1, Qt::AlignVCenter);
+    colorRow->addWidget(m_copyButton, 0, Qt::AlignVCenter);
     column->addLayout(colorRow);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
-    connect(likeButton_, &QToolButton::clicked, this, &GradientCardView::toggleLike);
-    connect(saveButton_, &QToolButton::clicked, this, &GradientCardView::saveGradientImage);
-    connect(copyButton_, &QPushButton::clicked, this, &GradientCardView::copyColorText);
-    likes_.onChange(this, [this](const app::LikesList&) { refreshHeart(); });
-    selectedLocale_.onChange(this, [this](const app::LocaleConstants&) { refreshTitle(); });
+    connect(m_likeButton, &QToolButton::clicked, this, &GradientCardView::toggleLike);
+    connect(m_saveButton, &QToolButton::clicked, this, &GradientCardView::saveGradientImage);
+    connect(m_copyButton, &QPushButton::clicked, this, &GradientCardView::copyColorText);
+    m_likes.onChange(this, [this](const app::LikesList&) { refreshHeart(); });
+    m_selectedLocale.onChange(this, [this](const app::LocaleConstants&) { refreshTitle(); });
 
-    colorText_->setText(entry_.colorText());
+    m_colorText->setText(m_entry.colorText());
     applyTitleFont();
     retranslate();
     recolor();
@@ -280,81 +280,81 @@ QString displayNameOf(const CardEntry& entry, const app::LocaleConstants& locale
 
 }  // namespace
 
-QString GradientCardView::displayName() const { return displayNameOf(entry_, selectedLocale_.value()); }
+QString GradientCardView::displayName() const { return displayNameOf(m_entry, m_selectedLocale.value()); }
 
-QString GradientCardView::titleText() const { return titleTextOf(entry_); }
+QString GradientCardView::titleText() const { return titleTextOf(m_entry); }
 
 QString GradientCardView::titleTextOf(const CardEntry& entry) const
 {
     QString number = translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "No. %lld  "));
     number.replace(QLatin1String("%lld"), QString::number(entry.titleNumber));
-    return number + displayNameOf(entry, selectedLocale_.value());
+    return number + displayNameOf(entry, m_selectedLocale.value());
 }
 
 int GradientCardView::heightForWidthShowing(const CardEntry& entry, int width) const
 {
-    const QString title = title_->text();
-    const QString colors = colorText_->text();
-    title_->setText(titleTextOf(entry));
-    colorText_->setText(entry.colorText());
+    const QString title = m_title->text();
+    const QString colors = m_colorText->text();
+    m_title->setText(titleTextOf(entry));
+    m_colorText->setText(entry.colorText());
     // A new text reaches the rows' cached heights only when the layout is next activated, which a
     // card never shown never is.
     invalidateLayoutTree(layout());
     const int height = heightForWidth(width);
-    title_->setText(title);
-    colorText_->setText(colors);
+    m_title->setText(title);
+    m_colorText->setText(colors);
     invalidateLayoutTree(layout());
     return height;
 }
 
-QString GradientCardView::colorTextShown() const { return colorText_->text(); }
+QString GradientCardView::colorTextShown() const { return m_colorText->text(); }
 
 bool GradientCardView::isLiked() const
 {
-    const app::LikesList likes = likes_.value();
-    return std::find(likes.begin(), likes.end(), entry_.id) != likes.end();
+    const app::LikesList likes = m_likes.value();
+    return std::find(likes.begin(), likes.end(), m_entry.id) != likes.end();
 }
 
 void GradientCardView::toggleLike()
 {
-    app::LikesList likes = likes_.value();
-    if (std::find(likes.begin(), likes.end(), entry_.id) != likes.end()) {
-        std::erase(likes, entry_.id);
+    app::LikesList likes = m_likes.value();
+    if (std::find(likes.begin(), likes.end(), m_entry.id) != likes.end()) {
+        std::erase(likes, m_entry.id);
     } else {
         // Newest first. Appended and rotated to the front rather than inserted at begin(): GCC 12's
         // release build reads that insert into a possibly empty list as a null dereference.
-        likes.push_back(entry_.id);
+        likes.push_back(m_entry.id);
         std::rotate(likes.begin(), likes.end() - 1, likes.end());
     }
-    likes_.set(likes);
-    app::playTapHaptic(*services_.store);
+    m_likes.set(likes);
+    app::playTapHaptic(*m_services.store);
     // What the store holds now, read back.
     logSelectItem("Like", isLiked());
 }
 
 void GradientCardView::copyColorText()
 {
-    pasteboard::Pasteboard::general().setString(entry_.colorText());
+    pasteboard::Pasteboard::general().setString(m_entry.colorText());
     showToast(toastHeight, {translationContext, QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copied")},
               theme::PlatformColor::green);
-    app::playTapHaptic(*services_.store);
-    logSelectItem("Copy", entry_.id);
+    app::playTapHaptic(*m_services.store);
+    logSelectItem("Copy", m_entry.id);
 }
 
 void GradientCardView::saveGradientImage()
 {
     std::optional<render::Image> image;
     {
-        const std::shared_ptr<graphics::Layer> layer = entry_.makeLayer();
+        const std::shared_ptr<graphics::Layer> layer = m_entry.makeLayer();
         if (layer) {
-            image = renderGradientImage(*layer, app::usableItemWidth(itemWidth_.value()));
+            image = renderGradientImage(*layer, app::usableItemWidth(m_itemWidth.value()));
         }
     }
     // The card may be gone when the library answers (its grid scrolled on): the haptic still
     // plays, while the toast had only the card's own container to go to.
     const QPointer<GradientCardView> self(this);
-    defaults::UserDefaults* store = services_.store;
-    saveToPhotoLibrary(*services_.photoLibrary, *services_.application, std::move(image),
+    defaults::UserDefaults* store = m_services.store;
+    saveToPhotoLibrary(*m_services.photoLibrary, *m_services.application, std::move(image),
                        [self, store](std::optional<ReportedError> error, bool failed) {
                            if (self) {
                                self->handleSaveResult(std::move(error), failed);
@@ -363,7 +363,7 @@ void GradientCardView::saveGradientImage()
                                                                        : haptics::Feedback::successNotification);
                            }
                        });
-    logSelectItem("DownloadImage", entry_.id);
+    logSelectItem("DownloadImage", m_entry.id);
 }
 
 std::optional<render::Image> GradientCardView::renderGradientImage(graphics::Layer& layer, double w)
@@ -391,12 +391,12 @@ void GradientCardView::handleSaveResult(std::optional<ReportedError> error, bool
         // The description is looked up as a key, so it shows as it is unless the table has it.
         const QString description = error ? error->localizedDescription() : QString();
         showToast(failureToastHeight, {translationContext, description.toUtf8()}, theme::PlatformColor::pink);
-        app::playHapticIfEnabled(*services_.store, haptics::Feedback::errorNotification);
+        app::playHapticIfEnabled(*m_services.store, haptics::Feedback::errorNotification);
         return;
     }
     showToast(toastHeight, {translationContext, QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save success")},
               theme::PlatformColor::green);
-    app::playHapticIfEnabled(*services_.store, haptics::Feedback::successNotification);
+    app::playHapticIfEnabled(*m_services.store, haptics::Feedback::successNotification);
 }
 
 int GradientCardView::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
@@ -410,13 +410,13 @@ QSize GradientCardView::sizeHint() const
 void GradientCardView::attachToastContainer()
 {
     overlay::OverlayManager& manager = overlay::OverlayManager::fromEnvironment(this);
-    if (container_ && containerManager_ == &manager) {
+    if (m_container && m_containerManager == &manager) {
         return;
     }
-    delete container_.data();
-    container_ = manager.attachContainer(this, entry_.containerName,
+    delete m_container.data();
+    m_container = manager.attachContainer(this, m_entry.containerName,
                                          std::make_shared<ContainerConfigurationForQueueMessage>());
-    containerManager_ = &manager;
+    m_containerManager = &manager;
 }
 
 void GradientCardView::showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor)
@@ -424,7 +424,7 @@ void GradientCardView::showToast(double height, LocalizedStringKey text, theme::
     attachToastContainer();
     overlay::OverlayManager::fromEnvironment(this).show(
         std::make_unique<Message>(height, theme::PlatformColor::systemBackground, std::move(text), textColor),
-        entry_.containerName, overlay::Animation::platformDefault);
+        m_entry.containerName, overlay::Animation::platformDefault);
 }
 
 void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value)
@@ -432,7 +432,7 @@ void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int
     analytics::Parameters parameters;
     parameters.emplace(QStringLiteral("item_name"), QString::fromLatin1(itemName));
     std::visit([&parameters](auto given) { parameters.emplace(QStringLiteral("value"), given); }, value);
-    services_.analytics->logEvent(QStringLiteral("select_item"), parameters);
+    m_services.analytics->logEvent(QStringLiteral("select_item"), parameters);
 }
 
 void GradientCardView::paintEvent(QPaintEvent* /*event*/)
@@ -451,11 +451,11 @@ void GradientCardView::paintEvent(QPaintEvent* /*event*/)
                                                   app::standardCornerRadius));
 
     // The square's focus ring, in the gap around it: the gradient covers the square itself.
-    if (static_cast<const GradientSquare*>(square_)->showsFocusRing()) {
+    if (static_cast<const GradientSquare*>(m_square)->showsFocusRing()) {
         const QPen ring = theme::focusRingPen(palette());
         const double offset = focusRingGap + ring.widthF() / 2.0;
         painter.setPen(ring);
-        painter.drawPath(shape::continuousRoundedRect(QRectF(square_->geometry()).adjusted(-offset, -offset, offset, offset),
+        painter.drawPath(shape::continuousRoundedRect(QRectF(m_square->geometry()).adjusted(-offset, -offset, offset, offset),
                                                       app::standardCornerRadius + offset));
     }
 }
@@ -486,7 +486,7 @@ void GradientCardView::applyTitleFont()
     if (titleFont.pointSizeF() > 0) {
         titleFont.setPointSizeF(titleFont.pointSizeF() * title3Scale);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{title_, likeButton_, saveButton_}) {
+    for (QWidget* widget : std::initializer_list<QWidget*>{m_title, m_likeButton, m_saveButton}) {
         widget->setFont(titleFont);
     }
 }
@@ -494,16 +494,16 @@ void GradientCardView::applyTitleFont()
 void GradientCardView::refreshTitle()
 {
     const QString text = titleText();
-    title_->setText(text);
+    m_title->setText(text);
     setAccessibleName(text);
 }
 
 void GradientCardView::refreshHeart()
 {
     const bool liked = isLiked();
-    likeButton_->setIcon(symbols::symbolIcon(liked ? symbols::Symbol::heartFill : symbols::Symbol::heart,
+    m_likeButton->setIcon(symbols::symbolIcon(liked ? symbols::Symbol::heartFill : symbols::Symbol::heart,
                                              theme::platformColor(theme::PlatformColor::red, palette())));
-    likeButton_->setAccessibleName(translated(liked ? QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Unlike")
+    m_likeButton->setAccessibleName(translated(liked ? QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Unlike")
                                                     : QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Like")));
 }
 
@@ -511,21 +511,21 @@ void GradientCardView::retranslate()
 {
     refreshTitle();
     refreshHeart();
-    copyButton_->setText(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copy")));
-    saveButton_->setAccessibleName(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save image")));
+    m_copyButton->setText(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copy")));
+    m_saveButton->setAccessibleName(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save image")));
 }
 
 void GradientCardView::recolor()
 {
     const QColor label = theme::platformColor(theme::PlatformColor::label, palette());
-    const int side = QFontMetrics(likeButton_->font()).height();
-    for (QToolButton* button : {likeButton_, saveButton_}) {
+    const int side = QFontMetrics(m_likeButton->font()).height();
+    for (QToolButton* button : {m_likeButton, m_saveButton}) {
         button->setIconSize(QSize(side, side));
     }
-    saveButton_->setIcon(symbols::symbolIcon(symbols::Symbol::squareAndArrowDown, label));
-    QPalette copyPalette = copyButton_->palette();
+    m_saveButton->setIcon(symbols::symbolIcon(symbols::Symbol::squareAndArrowDown, label));
+    QPalette copyPalette = m_copyButton->palette();
     copyPalette.setColor(QPalette::ButtonText, label);
-    copyButton_->setPalette(copyPalette);
+    m_copyButton->setPalette(copyPalette);
     refreshHeart();
     update();
 }

@@ -83,8 +83,8 @@ public:
 
     ~GradientCardView() override;
 
-    std::int64_t id() const { return entry_.id; }
-    const QString& containerName() const { return entry_.containerName; }
+    std::int64_t id() const { return m_entry.id; }
+    const QString& containerName() const { return m_entry.containerName; }
 
     // The title's name: the English name, or with the language setting resolving to "zh_CN" and a
     // Chinese name that differs (as Unicode text), "English(中文)".
@@ -114,12 +114,12 @@ public:
     void handleSaveResult(std::optional<ReportedError> error, bool failed);
 
     // The widgets, for the screens' tests and for screenshots.
-    QToolButton* likeButton() const { return likeButton_; }
-    QToolButton* saveButton() const { return saveButton_; }
-    QPushButton* copyButton() const { return copyButton_; }
-    QWidget* gradientSquare() const { return square_; }
+    QToolButton* likeButton() const { return m_likeButton; }
+    QToolButton* saveButton() const { return m_saveButton; }
+    QPushButton* copyButton() const { return m_copyButton; }
+    QWidget* gradientSquare() const { return m_square; }
     // The attached toast container; null until the card is first shown.
-    overlay::OverlayContainer* toastContainer() const { return container_; }
+    overlay::OverlayContainer* toastContainer() const { return m_container; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -147,21 +147,21 @@ private:
     void retranslate();
     void recolor();
 
-    CardEntry entry_;
-    CardServices services_;
-    defaults::AppStorage<double> itemWidth_;
-    defaults::AppStorage<app::LikesList> likes_;
-    defaults::AppStorage<app::LocaleConstants> selectedLocale_;
+    CardEntry m_entry;
+    CardServices m_services;
+    defaults::AppStorage<double> m_itemWidth;
+    defaults::AppStorage<app::LikesList> m_likes;
+    defaults::AppStorage<app::LocaleConstants> m_selectedLocale;
 
-    QLabel* title_ = nullptr;
-    QToolButton* likeButton_ = nullptr;
-    QToolButton* saveButton_ = nullptr;
-    QWidget* square_ = nullptr;
-    QLabel* colorText_ = nullptr;
-    QPushButton* copyButton_ = nullptr;
+    QLabel* m_title = nullptr;
+    QToolButton* m_likeButton = nullptr;
+    QToolButton* m_saveButton = nullptr;
+    QWidget* m_square = nullptr;
+    QLabel* m_colorText = nullptr;
+    QPushButton* m_copyButton = nullptr;
 
-    QPointer<overlay::OverlayContainer> container_;
-    overlay::OverlayManager* containerManager_ = nullptr;
+    QPointer<overlay::OverlayContainer> m_container;
+    overlay::OverlayManager* m_containerManager = nullptr;
 };
 
 }  // namespace hb::browser

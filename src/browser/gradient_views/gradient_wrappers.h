@@ -31,16 +31,16 @@ public:
     // lets the old one go; the next layout sizes it.
     void updateUIView(GradientsView& view) const;
     // The same on this wrapper's own view.
-    void updateUIView() { updateUIView(*view_); }
+    void updateUIView() { updateUIView(*m_view); }
 
-    GradientsView& uiView() const { return *view_; }
+    GradientsView& uiView() const { return *m_view; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Binding gradient_;
-    GradientsView* view_;
+    Binding m_gradient;
+    GradientsView* m_view;
 };
 
 // A screen's view of one uiGradients entry, through a ShufflehueView. Making the view draws a
@@ -56,16 +56,16 @@ public:
     static ShufflehueView* makeUIView(QWidget* parent);
     // The bound entry's colours, not animated, without a completion.
     void updateUIView(ShufflehueView& view) const;
-    void updateUIView() { updateUIView(*view_); }
+    void updateUIView() { updateUIView(*m_view); }
 
-    ShufflehueView& uiView() const { return *view_; }
+    ShufflehueView& uiView() const { return *m_view; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    Binding gradient_;
-    ShufflehueView* view_;
+    Binding m_gradient;
+    ShufflehueView* m_view;
 };
 
 }  // namespace hb

@@ -31,7 +31,7 @@ int ReportedError::code() const
     if (const photos::Error* library = photoLibraryError()) {
         return static_cast<int>(library->code);
     }
-    return browser::code(std::get<SaveImageError>(error_));
+    return browser::code(std::get<SaveImageError>(m_error));
 }
 
 QString ReportedError::localizedDescription() const
@@ -46,7 +46,7 @@ QString ReportedError::localizedDescription() const
 
 std::optional<SaveImageError> ReportedError::saveImageError() const
 {
-    if (const SaveImageError* own = std::get_if<SaveImageError>(&error_)) {
+    if (const SaveImageError* own = std::get_if<SaveImageError>(&m_error)) {
         return *own;
     }
     return std::nullopt;

@@ -22,7 +22,7 @@ UIGradientFilter::UIGradientFilter(Execution execution)
 }
 
 UIGradientFilter::UIGradientFilter(std::string identifier, Execution execution)
-    : identifier_(std::move(identifier)), execution_(std::move(execution))
+    : m_identifier(std::move(identifier)), m_execution(std::move(execution))
 {
 }
 
@@ -77,13 +77,13 @@ bool passesFilters(UIGradient entry, const UIGradientFilterList& list)
     });
 }
 
-ShufflehuePicker::ShufflehuePicker(RandomBits randomBits) : randomBits_(std::move(randomBits)) {}
+ShufflehuePicker::ShufflehuePicker(RandomBits randomBits) : m_randomBits(std::move(randomBits)) {}
 
 bool ShufflehuePicker::acceptCandidate(UIGradient candidate)
 {
-    if (previousGradient_ && candidate.data().colors == previousGradient_->data().colors) return false;
+    if (m_previousGradient && candidate.data().colors == m_previousGradient->data().colors) return false;
     if (!passesFilters(candidate, filters())) return false;
-    previousGradient_ = candidate;
+    m_previousGradient = candidate;
     return true;
 }
 
@@ -92,7 +92,7 @@ UIGradient ShufflehuePicker::randomize()
     const std::vector<UIGradient>& all = UIGradient::allCases();
     std::optional<UIGradient> candidate;
     for (int draw = 0; draw < maximumDraws; ++draw) {
-        candidate = all[uniformIndex(all.size(), randomBits_)];
+        candidate = all[uniformIndex(all.size(), m_randomBits)];
         // The filters are asked again after acceptance: a predicate that changed its mind meanwhile
         // sends the picker back to drawing, with the candidate already recorded as the previous pick.
         if (acceptCandidate(*candidate) && passesFilters(*candidate, filters())) return *candidate;
@@ -101,25 +101,25 @@ UIGradient ShufflehuePicker::randomize()
         if (acceptCandidate(entry) && passesFilters(entry, filters())) return entry;
     }
     // Nothing can be picked under the repeat rule and the filters: the last draw stands.
-    previousGradient_ = candidate;
+    m_previousGradient = candidate;
     return *candidate;
 }
 
 void ShufflehuePicker::addFilter(UIGradientFilter::Execution execution)
 {
-    filters_.push_back(std::make_shared<const UIGradientFilter>(std::move(execution)));
+    m_filters.push_back(std::make_shared<const UIGradientFilter>(std::move(execution)));
 }
 
 void ShufflehuePicker::addFilter(std::shared_ptr<const UIGradientFilter> filter)
 {
-    if (filter) filters_.push_back(std::move(filter));
+    if (filter) m_filters.push_back(std::move(filter));
 }
 
 void ShufflehuePicker::removeFilter(const UIGradientFilter& filter)
 {
-    const auto first = std::find_if(filters_.begin(), filters_.end(),
+    const auto first = std::find_if(m_filters.begin(), m_filters.end(),
                                      [&filter](const auto& listed) { return *listed == filter; });
-    if (first != filters_.end()) filters_.erase(first);
+    if (first != m_filters.end()) m_filters.erase(first);
 }
 
 ShufflehuePicker& Shufflehue::picker()

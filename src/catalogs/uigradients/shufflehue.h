@@ -24,17 +24,17 @@ public:
     UIGradientFilter(std::string identifier, Execution execution);
     virtual ~UIGradientFilter() = default;
 
-    const std::string& identifier() const { return identifier_; }
-    const Execution& execution() const { return execution_; }
+    const std::string& identifier() const { return m_identifier; }
+    const Execution& execution() const { return m_execution; }
 
     friend bool operator==(const UIGradientFilter& a, const UIGradientFilter& b)
     {
-        return a.identifier_ == b.identifier_;
+        return a.m_identifier == b.m_identifier;
     }
 
 private:
-    std::string identifier_;
-    Execution execution_;
+    std::string m_identifier;
+    Execution m_execution;
 };
 
 using UIGradientFilterList = std::vector<std::shared_ptr<const UIGradientFilter>>;
@@ -76,7 +76,7 @@ public:
     bool acceptCandidate(UIGradient candidate);
 
     // A copy: later changes do not show in it.
-    UIGradientFilterList filters() const { return filters_; }
+    UIGradientFilterList filters() const { return m_filters; }
     // Registers the predicate under a new random UUID text.
     void addFilter(UIGradientFilter::Execution execution);
     // Registers a filter made by the caller, identifier and all.
@@ -84,12 +84,12 @@ public:
     // Removes the first registered filter whose identifier equals the given one's; none, no change.
     void removeFilter(const UIGradientFilter& filter);
 
-    std::optional<UIGradient> previousGradient() const { return previousGradient_; }
+    std::optional<UIGradient> previousGradient() const { return m_previousGradient; }
 
 private:
-    RandomBits randomBits_;
-    UIGradientFilterList filters_;
-    std::optional<UIGradient> previousGradient_;
+    RandomBits m_randomBits;
+    UIGradientFilterList m_filters;
+    std::optional<UIGradient> m_previousGradient;
 };
 
 // The module's own picker, one per process, made on first use (safe when first uses race).

@@ -77,7 +77,7 @@ const std::vector<UIGradient>& UIGradient::allCases()
 
 UIGradient::Data UIGradient::data() const
 {
-    const auto& entry = catalogEntries[value_];
+    const auto& entry = catalogEntries[m_value];
     Data record{std::string(entry.name), {}};
     record.colors.reserve(entry.colorCount);
     for (std::string_view text : entry.colorTexts()) {

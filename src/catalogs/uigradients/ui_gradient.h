@@ -28,7 +28,7 @@ public:
     static constexpr std::uint16_t count = 382;
 
     // Implicit, so that a case reads as an entry wherever one is expected.
-    constexpr UIGradient(Case value) : value_(value) {}
+    constexpr UIGradient(Case value) : m_value(value) {}
 
     // One entry's record, built anew on every request and owned by the caller.
     struct Data {
@@ -48,7 +48,7 @@ public:
     // first uses race) and shared for the rest of the process.
     static const std::vector<UIGradient>& allCases();
 
-    constexpr std::int64_t rawValue() const { return static_cast<std::int64_t>(value_); }
+    constexpr std::int64_t rawValue() const { return static_cast<std::int64_t>(m_value); }
 
     // Parses the entry's colour texts again on every call; nothing is cached.
     Data data() const;
@@ -59,7 +59,7 @@ public:
     friend constexpr bool operator==(UIGradient, UIGradient) = default;
 
 private:
-    Case value_;
+    Case m_value;
 };
 
 static_assert(sizeof(UIGradient) == sizeof(std::uint16_t), "a UIGradient is a 16-bit case index");

@@ -99,64 +99,64 @@ struct CompressedStrip {
 class StripCompressor {
 public:
     StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings)
-        : image_(image), layout_(layout)
+        : m_image(image), m_layout(layout)
     {
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
-        previousRow_.resize(rowBytes);
-        currentRow_.resize(rowBytes);
+        m_previousRow.resize(rowBytes);
+        m_currentRow.resize(rowBytes);
         const auto maximumRows = static_cast<std::size_t>(layout.dictionaryRows + layout.rowsPerStrip);
-        filtered_ = std::make_unique_for_overwrite<std::uint8_t[]>(maximumRows * layout.filteredRowBytes);
+        m_filtered = std::make_unique_for_overwrite<std::uint8_t[]>(maximumRows * layout.filteredRowBytes);
         // Raw deflate (negative window bits): the zlib header and checksum are written once for all.
-        ready_ = deflateInit2(&stream_, settings.compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        if (ready_) {
+        m_ready = deflateInit2(&m_stream, settings.compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        if (m_ready) {
             const auto stripBytes = static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) *
                                                        layout.filteredRowBytes);
             // deflateBound covers a finished stream; a sync flush adds at most an empty stored block.
-            outputCapacity_ = deflateBound(&stream_, stripBytes) + 16;
-            output_ = std::make_unique_for_overwrite<std::uint8_t[]>(outputCapacity_);
+            m_outputCapacity = deflateBound(&m_stream, stripBytes) + 16;
+            m_output = std::make_unique_for_overwrite<std::uint8_t[]>(m_outputCapacity);
         }
     }
     StripCompressor(const StripCompressor&) = delete;
     StripCompressor& operator=(const StripCompressor&) = delete;
     ~StripCompressor()
     {
-        if (ready_) {
-            deflateEnd(&stream_);
+        if (m_ready) {
+            deflateEnd(&m_stream);
         }
     }
 
-    bool ready() const { return ready_; }
+    bool ready() const { return m_ready; }
 
     void compress(int strip, CompressedStrip& result)
     {
-        const int firstRow = strip * layout_.rowsPerStrip;
-        const int endRow = std::min(image_.height, firstRow + layout_.rowsPerStrip);
-        const int dictionaryRows = std::min(firstRow, layout_.dictionaryRows);
+        const int firstRow = strip * m_layout.rowsPerStrip;
+        const int endRow = std::min(m_image.height, firstRow + m_layout.rowsPerStrip);
+        const int dictionaryRows = std::min(firstRow, m_layout.dictionaryRows);
         filterRows(firstRow - dictionaryRows, endRow);
 
         const std::size_t dictionaryBytes =
-            std::min(deflateWindowBytes, static_cast<std::size_t>(dictionaryRows) * layout_.filteredRowBytes);
-        std::uint8_t* data = filtered_.get() + static_cast<std::size_t>(dictionaryRows) * layout_.filteredRowBytes;
-        const std::size_t dataLength = static_cast<std::size_t>(endRow - firstRow) * layout_.filteredRowBytes;
-        const bool last = endRow == image_.height;
+            std::min(deflateWindowBytes, static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes);
+        std::uint8_t* data = m_filtered.get() + static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes;
+        const std::size_t dataLength = static_cast<std::size_t>(endRow - firstRow) * m_layout.filteredRowBytes;
+        const bool last = endRow == m_image.height;
 
-        if (deflateReset(&stream_) != Z_OK) {
+        if (deflateReset(&m_stream) != Z_OK) {
             return;
         }
         if (dictionaryBytes > 0 &&
-            deflateSetDictionary(&stream_, data - dictionaryBytes, static_cast<uInt>(dictionaryBytes)) != Z_OK) {
+            deflateSetDictionary(&m_stream, data - dictionaryBytes, static_cast<uInt>(dictionaryBytes)) != Z_OK) {
             return;
         }
-        stream_.next_in = data;
-        stream_.avail_in = static_cast<uInt>(dataLength);
-        stream_.next_out = output_.get();
-        stream_.avail_out = static_cast<uInt>(outputCapacity_);
-        const int status = deflate(&stream_, last ? Z_FINISH : Z_SYNC_FLUSH);
-        const bool complete = last ? status == Z_STREAM_END : (status == Z_OK && stream_.avail_out > 0);
-        if (!complete || stream_.avail_in != 0) {
+        m_stream.next_in = data;
+        m_stream.avail_in = static_cast<uInt>(dataLength);
+        m_stream.next_out = m_output.get();
+        m_stream.avail_out = static_cast<uInt>(m_outputCapacity);
+        const int status = deflate(&m_stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool complete = last ? status == Z_STREAM_END : (status == Z_OK && m_stream.avail_out > 0);
+        if (!complete || m_stream.avail_in != 0) {
             return;
         }
-        result.bytes.assign(output_.get(), stream_.next_out);
+        result.bytes.assign(m_output.get(), m_stream.next_out);
         result.adler = adler32_z(1, data, dataLength);
         result.dataLength = dataLength;
         result.done = true;
@@ -178,18 +178,18 @@ private:
     // catalog, so they are not tried.
     void filterRows(int beginRow, int endRow)
     {
-        const auto width = static_cast<std::size_t>(image_.width);
+        const auto width = static_cast<std::size_t>(m_image.width);
         if (beginRow > 0) {
-            unpremultiplyRow(rowPixels(beginRow - 1), previousRow_.data(), width);
+            unpremultiplyRow(rowPixels(beginRow - 1), m_previousRow.data(), width);
         }
-        std::uint8_t* out = filtered_.get();
-        for (int y = beginRow; y < endRow; ++y, out += layout_.filteredRowBytes) {
-            unpremultiplyRow(rowPixels(y), currentRow_.data(), width);
+        std::uint8_t* out = m_filtered.get();
+        for (int y = beginRow; y < endRow; ++y, out += m_layout.filteredRowBytes) {
+            unpremultiplyRow(rowPixels(y), m_currentRow.data(), width);
             // Locals, not members: out may alias anything, which would stop the compiler from
             // vectorising loops that reread the vectors' sizes.
-            const std::uint8_t* current = currentRow_.data();
-            const std::uint8_t* previous = previousRow_.data();
-            const std::size_t count = currentRow_.size();
+            const std::uint8_t* current = m_currentRow.data();
+            const std::uint8_t* previous = m_previousRow.data();
+            const std::size_t count = m_currentRow.size();
             bool up = false;
             if (y > 0) {
                 for (std::size_t i = 0; i < count; ++i) {
@@ -201,21 +201,21 @@ private:
             if (!up) {
                 std::copy(current, current + count, out + 1);
             }
-            std::swap(previousRow_, currentRow_);
+            std::swap(m_previousRow, m_currentRow);
         }
     }
 
-    const std::uint8_t* rowPixels(int y) const { return image_.pixels + y * image_.stride; }
+    const std::uint8_t* rowPixels(int y) const { return m_image.pixels + y * m_image.stride; }
 
-    const PremultipliedRgbaView& image_;
-    const StripLayout& layout_;
-    std::vector<std::uint8_t> previousRow_;
-    std::vector<std::uint8_t> currentRow_;
-    std::unique_ptr<std::uint8_t[]> filtered_;
-    z_stream stream_{};
-    bool ready_ = false;
-    std::size_t outputCapacity_ = 0;
-    std::unique_ptr<std::uint8_t[]> output_;
+    const PremultipliedRgbaView& m_image;
+    const StripLayout& m_layout;
+    std::vector<std::uint8_t> m_previousRow;
+    std::vector<std::uint8_t> m_currentRow;
+    std::unique_ptr<std::uint8_t[]> m_filtered;
+    z_stream m_stream{};
+    bool m_ready = false;
+    std::size_t m_outputCapacity = 0;
+    std::unique_ptr<std::uint8_t[]> m_output;
 };
 
 // Compresses every strip, on up to `threadCount` threads including the caller. Strips that could

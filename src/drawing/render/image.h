@@ -43,21 +43,21 @@ public:
     Image& operator=(Image&& other) noexcept;
     ~Image() = default;
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    std::size_t stride() const { return static_cast<std::size_t>(width_) * 4; }
-    std::size_t byteCount() const { return stride() * static_cast<std::size_t>(height_); }
-    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::size_t stride() const { return static_cast<std::size_t>(m_width) * 4; }
+    std::size_t byteCount() const { return stride() * static_cast<std::size_t>(m_height); }
+    bool isEmpty() const { return m_width == 0 || m_height == 0; }
 
-    std::uint8_t* data() { return storage_.get(); }
-    const std::uint8_t* data() const { return storage_.get(); }
-    std::span<std::uint8_t> bytes() { return {storage_.get(), byteCount()}; }
-    std::span<const std::uint8_t> bytes() const { return {storage_.get(), byteCount()}; }
+    std::uint8_t* data() { return m_storage.get(); }
+    const std::uint8_t* data() const { return m_storage.get(); }
+    std::span<std::uint8_t> bytes() { return {m_storage.get(), byteCount()}; }
+    std::span<const std::uint8_t> bytes() const { return {m_storage.get(), byteCount()}; }
 
     // x and y must lie inside the image.
     Pixel pixel(int x, int y) const;
 
-    ImageView view() { return {storage_.get(), width_, height_, stride()}; }
+    ImageView view() { return {m_storage.get(), m_width, m_height, stride()}; }
 
     // Gives the image a new size. The pixels are left undefined (the renderer writes every one);
     // memory is only allocated when the current allocation is too small.
@@ -66,10 +66,10 @@ public:
     friend bool operator==(const Image& left, const Image& right);
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    std::size_t capacity_ = 0;
-    std::unique_ptr<std::uint8_t[]> storage_;
+    int m_width = 0;
+    int m_height = 0;
+    std::size_t m_capacity = 0;
+    std::unique_ptr<std::uint8_t[]> m_storage;
 };
 
 }  // namespace hb::render

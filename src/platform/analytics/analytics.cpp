@@ -189,16 +189,16 @@ void Analytics::State::warnOnce(const QString& message)
     }
 }
 
-Analytics::Analytics(QString dataFolder) : state_(std::make_unique<State>())
+Analytics::Analytics(QString dataFolder) : m_state(std::make_unique<State>())
 {
-    state_->dataFolder = std::move(dataFolder);
+    m_state->dataFolder = std::move(dataFolder);
 }
 
 Analytics::~Analytics()
 {
     // Writes what is queued, then ends the writer.
-    state_->writer.reset();
-    state_->closeLog();
+    m_state->writer.reset();
+    m_state->closeLog();
 }
 
 QString Analytics::standardDataFolder()
@@ -239,21 +239,21 @@ void Analytics::configure()
 
 void Analytics::configure(const Configuration& configuration)
 {
-    const std::lock_guard lock(state_->mutex);
-    if (state_->configured) {
+    const std::lock_guard lock(m_state->mutex);
+    if (m_state->configured) {
         return;
     }
     const QString fileName =
         isPlainFileName(configuration.logFileName) ? configuration.logFileName : Configuration{}.logFileName;
-    state_->logFilePath = QDir(state_->dataFolder).filePath(fileName);
-    state_->configured = true;
-    state_->writer = std::make_unique<dispatch::SerialQueue>();
+    m_state->logFilePath = QDir(m_state->dataFolder).filePath(fileName);
+    m_state->configured = true;
+    m_state->writer = std::make_unique<dispatch::SerialQueue>();
 }
 
 bool Analytics::isConfigured() const
 {
-    const std::lock_guard lock(state_->mutex);
-    return state_->configured;
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->configured;
 }
 
 void Analytics::logEvent(const QString& name, const Parameters& parameters)
@@ -261,31 +261,31 @@ void Analytics::logEvent(const QString& name, const Parameters& parameters)
     // Take the time here, not on the writer, so it is when the event happened.
     Event event{name, parameters, QDateTime::currentDateTimeUtc()};
     {
-        const std::lock_guard lock(state_->mutex);
-        if (!state_->configured) {
-            if (!state_->warnedUnconfigured) {
-                state_->warnedUnconfigured = true;
+        const std::lock_guard lock(m_state->mutex);
+        if (!m_state->configured) {
+            if (!m_state->warnedUnconfigured) {
+                m_state->warnedUnconfigured = true;
                 qCWarning(analyticsLog).noquote()
                     << QStringLiteral("analytics event \"%1\" logged before the service was configured; dropped")
                            .arg(name);
             }
             return;
         }
-        state_->pending.push_back(std::move(event));
-        if (state_->writeScheduled) {
+        m_state->pending.push_back(std::move(event));
+        if (m_state->writeScheduled) {
             return;
         }
-        state_->writeScheduled = true;
+        m_state->writeScheduled = true;
     }
-    state_->writer->post([state = state_.get()] { state->writePending(); });
+    m_state->writer->post([state = m_state.get()] { state->writePending(); });
 }
 
 void Analytics::flush()
 {
     dispatch::SerialQueue* writer = nullptr;
     {
-        const std::lock_guard lock(state_->mutex);
-        writer = state_->writer.get();
+        const std::lock_guard lock(m_state->mutex);
+        writer = m_state->writer.get();
     }
     if (writer != nullptr) {
         writer->drain();
@@ -294,11 +294,11 @@ void Analytics::flush()
 
 std::optional<QString> Analytics::logFilePath() const
 {
-    const std::lock_guard lock(state_->mutex);
-    if (!state_->configured) {
+    const std::lock_guard lock(m_state->mutex);
+    if (!m_state->configured) {
         return std::nullopt;
     }
-    return state_->logFilePath;
+    return m_state->logFilePath;
 }
 
 }  // namespace hb::analytics

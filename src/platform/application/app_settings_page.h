@@ -31,13 +31,13 @@ private:
     void retranslate();
     void showStatus();
 
-    photos::PhotoLibrary& library_;
-    QLabel* heading_ = nullptr;
-    QLabel* note_ = nullptr;
+    photos::PhotoLibrary& m_library;
+    QLabel* m_heading = nullptr;
+    QLabel* m_note = nullptr;
     QLabel* m_folder = nullptr;
-    QButtonGroup* choices_ = nullptr;
-    QRadioButton* none_ = nullptr;
-    QRadioButton* full_ = nullptr;
+    QButtonGroup* m_choices = nullptr;
+    QRadioButton* m_none = nullptr;
+    QRadioButton* m_full = nullptr;
     QPushButton* m_closeButton = nullptr;
 };
 

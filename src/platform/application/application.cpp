@@ -15,9 +15,9 @@ namespace hb::application {
 QString openSettingsURLString() { return QStringLiteral("app-settings:"); }
 
 Application::Application(SettingsPagePresenter presentSettingsPage)
-    : presentSettingsPage_(std::move(presentSettingsPage))
+    : m_presentSettingsPage(std::move(presentSettingsPage))
 {
-    assert(presentSettingsPage_ && "an application needs a way to show its settings page");
+    assert(m_presentSettingsPage && "an application needs a way to show its settings page");
 }
 
 Application& Application::shared()
@@ -34,7 +34,7 @@ bool Application::canOpenURL(const QUrl& url) const
 void Application::openURL(const QUrl& url)
 {
     if (url == QUrl(openSettingsURLString())) {
-        presentSettingsPage_();
+        m_presentSettingsPage();
         return;
     }
     if (!url_opener::openWithDesktop(url)) {

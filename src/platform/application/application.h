@@ -30,7 +30,7 @@ public:
     void openURL(const QUrl& url);
 
 private:
-    SettingsPagePresenter presentSettingsPage_;
+    SettingsPagePresenter m_presentSettingsPage;
 };
 
 }  // namespace hb::application

@@ -121,26 +121,26 @@ public:
     using Traits = StorageTraits<T>;
 
     AppStorage(UserDefaults& store, QString key, T defaultValue)
-        : store_(&store), key_(std::move(key)), defaultValue_(std::move(defaultValue))
+        : m_store(&store), m_key(std::move(key)), m_defaultValue(std::move(defaultValue))
     {
-        assert(!key_.isEmpty() && "a stored setting needs a key");
+        assert(!m_key.isEmpty() && "a stored setting needs a key");
     }
 
-    const QString& key() const { return key_; }
-    const T& defaultValue() const { return defaultValue_; }
-    UserDefaults& store() const { return *store_; }
+    const QString& key() const { return m_key; }
+    const T& defaultValue() const { return m_defaultValue; }
+    UserDefaults& store() const { return *m_store; }
 
     T value() const
     {
-        if (const std::optional<Value> stored = store_->object(key_)) {
+        if (const std::optional<Value> stored = m_store->object(m_key)) {
             if (std::optional<T> converted = Traits::fromStored(*stored)) {
                 return *std::move(converted);
             }
         }
-        return defaultValue_;
+        return m_defaultValue;
     }
 
-    void set(const T& value) const { store_->setObject(key_, Traits::toStored(value)); }
+    void set(const T& value) const { m_store->setObject(m_key, Traits::toStored(value)); }
 
     // Calls `callback` with the new value (as this binding reads it) each time the key is written
     // through any binding or directly on the store. The connection ends with `context` or when
@@ -149,18 +149,18 @@ public:
     {
         assert(context != nullptr && "onChange needs a context object that bounds its lifetime");
         AppStorage copy = *this;
-        return QObject::connect(store_, &UserDefaults::valueChanged, context,
+        return QObject::connect(m_store, &UserDefaults::valueChanged, context,
             [copy = std::move(copy), callback = std::move(callback)](const QString& changedKey) {
-                if (changedKey == copy.key_) {
+                if (changedKey == copy.m_key) {
                     callback(copy.value());
                 }
             });
     }
 
 private:
-    UserDefaults* store_;
-    QString key_;
-    T defaultValue_;
+    UserDefaults* m_store;
+    QString m_key;
+    T m_defaultValue;
 };
 
 }  // namespace hb::defaults

@@ -349,10 +349,10 @@ SaveOutcome UserDefaults::State::save(const QByteArray& bytes, const WriteStepHo
 }
 
 UserDefaults::UserDefaults(QString filePath, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>())
+    : QObject(parent), m_state(std::make_unique<State>())
 {
-    state_->filePath = std::move(filePath);
-    state_->load();
+    m_state->filePath = std::move(filePath);
+    m_state->load();
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }
@@ -360,13 +360,13 @@ UserDefaults::~UserDefaults() { synchronize(); }
 void UserDefaults::synchronize()
 {
     {
-        const std::lock_guard lock(state_->dataMutex);
-        ++state_->urgentWaiters;
+        const std::lock_guard lock(m_state->dataMutex);
+        ++m_state->urgentWaiters;
     }
-    state_->urgent.notify_all();
-    state_->writer.drain();
-    const std::lock_guard lock(state_->dataMutex);
-    --state_->urgentWaiters;
+    m_state->urgent.notify_all();
+    m_state->writer.drain();
+    const std::lock_guard lock(m_state->dataMutex);
+    --m_state->urgentWaiters;
 }
 
 QString UserDefaults::standardFilePath()
@@ -379,22 +379,22 @@ std::unique_ptr<UserDefaults> UserDefaults::openStandard(QObject* parent)
     return std::make_unique<UserDefaults>(standardFilePath(), parent);
 }
 
-QString UserDefaults::filePath() const { return state_->filePath; }
+QString UserDefaults::filePath() const { return m_state->filePath; }
 
 Persistence UserDefaults::persistence() const
 {
-    const std::lock_guard lock(state_->dataMutex);
-    return state_->persistence;
+    const std::lock_guard lock(m_state->dataMutex);
+    return m_state->persistence;
 }
 
 QStringList UserDefaults::keys() const
 {
-    const std::lock_guard lock(state_->dataMutex);
+    const std::lock_guard lock(m_state->dataMutex);
     QStringList result;
-    for (const auto& [key, value] : state_->contents.values) {
+    for (const auto& [key, value] : m_state->contents.values) {
         result.append(key);
     }
-    for (const auto& [key, value] : state_->contents.unreadable) {
+    for (const auto& [key, value] : m_state->contents.unreadable) {
         result.append(key);
     }
     result.sort();
@@ -403,15 +403,15 @@ QStringList UserDefaults::keys() const
 
 bool UserDefaults::contains(const QString& key) const
 {
-    const std::lock_guard lock(state_->dataMutex);
-    return state_->contents.values.count(key) > 0 || state_->contents.unreadable.count(key) > 0;
+    const std::lock_guard lock(m_state->dataMutex);
+    return m_state->contents.values.count(key) > 0 || m_state->contents.unreadable.count(key) > 0;
 }
 
 std::optional<Value> UserDefaults::object(const QString& key) const
 {
-    const std::lock_guard lock(state_->dataMutex);
-    const auto found = state_->contents.values.find(key);
-    if (found == state_->contents.values.end()) {
+    const std::lock_guard lock(m_state->dataMutex);
+    const auto found = m_state->contents.values.find(key);
+    if (found == m_state->contents.values.end()) {
         return std::nullopt;
     }
     return found->second;
@@ -449,7 +449,7 @@ void UserDefaults::setObject(const QString& key, const Value& value)
                    .arg(key);
         return;
     }
-    const bool changed = state_->change([&](Contents& contents) {
+    const bool changed = m_state->change([&](Contents& contents) {
         const auto found = contents.values.find(key);
         if (found != contents.values.end() && found->second == value) {
             return false;
@@ -471,7 +471,7 @@ void UserDefaults::setText(const QString& key, const QString& value) { setObject
 void UserDefaults::remove(const QString& key)
 {
     const bool changed =
-        state_->change([&](Contents& contents) {
+        m_state->change([&](Contents& contents) {
             const bool erasedValue = contents.values.erase(key) > 0;
             const bool erasedUnreadable = contents.unreadable.erase(key) > 0;
             return erasedValue || erasedUnreadable;
@@ -483,8 +483,8 @@ void UserDefaults::remove(const QString& key)
 
 void UserDefaults::setWriteStepHook(WriteStepHook hook)
 {
-    const std::lock_guard lock(state_->dataMutex);
-    state_->hook = std::move(hook);
+    const std::lock_guard lock(m_state->dataMutex);
+    m_state->hook = std::move(hook);
 }
 
 }  // namespace hb::defaults

@@ -32,8 +32,8 @@ public:
     void clear();
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<Feedback> history_;
+    mutable std::mutex m_mutex;
+    std::vector<Feedback> m_history;
 };
 
 // The process's haptic device: a Recorder, as there is nothing to play on.
@@ -54,7 +54,7 @@ public:
     ScopedPlayer& operator=(const ScopedPlayer&) = delete;
 
 private:
-    Player* previous_;
+    Player* m_previous;
 };
 
 }  // namespace hb::haptics

@@ -78,13 +78,13 @@ Error fileError(const QString& folder, int error)
 
 class Steps {
 public:
-    explicit Steps(const WriteStepHook& hook) : hook_(hook) {}
+    explicit Steps(const WriteStepHook& hook) : m_hook(hook) {}
 
     // Zero, or the errno the hook wants this step to fail with.
-    int injected(WriteStep step) const { return hook_ ? hook_(step) : 0; }
+    int injected(WriteStep step) const { return m_hook ? m_hook(step) : 0; }
 
 private:
-    const WriteStepHook& hook_;
+    const WriteStepHook& m_hook;
 };
 
 int makeFolder(const std::string& path, const Steps& steps)

@@ -23,7 +23,7 @@ Q_DECLARE_LOGGING_CATEGORY(photosLog)
 
 namespace hb::photos {
 
-void ChangeRequest::creationRequestForAssetFromImage(render::Image image) { images_.push_back(std::move(image)); }
+void ChangeRequest::creationRequestForAssetFromImage(render::Image image) { m_images.push_back(std::move(image)); }
 
 QString Error::domain() { return QStringLiteral("HBPhotosErrorDomain"); }
 
@@ -114,7 +114,7 @@ struct PhotoLibrary::State {
     dispatch::SerialQueue worker;
 };
 
-PhotoLibrary::PhotoLibrary(LibraryOptions options) : state_(std::make_shared<State>(std::move(options))) {}
+PhotoLibrary::PhotoLibrary(LibraryOptions options) : m_state(std::make_shared<State>(std::move(options))) {}
 
 PhotoLibrary::~PhotoLibrary() = default;
 
@@ -124,16 +124,16 @@ PhotoLibrary& PhotoLibrary::shared()
     return library;
 }
 
-AuthorizationStatus PhotoLibrary::authorizationStatus() const { return state_->currentStatus(); }
+AuthorizationStatus PhotoLibrary::authorizationStatus() const { return m_state->currentStatus(); }
 
-void PhotoLibrary::setAuthorizationStatus(AuthorizationStatus status) { state_->store(status); }
+void PhotoLibrary::setAuthorizationStatus(AuthorizationStatus status) { m_state->store(status); }
 
 void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
 {
     assert(handler && "an authorisation request needs a handler");
-    const std::weak_ptr<State> weakState = state_;
-    if (state_->currentStatus() != AuthorizationStatus::notDetermined) {
-        state_->worker.post([state = state_.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
+    const std::weak_ptr<State> weakState = m_state;
+    if (m_state->currentStatus() != AuthorizationStatus::notDetermined) {
+        m_state->worker.post([state = m_state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
         return;
     }
     // The prompt is a window: it is shown from the main thread, after this call has returned.
@@ -163,7 +163,7 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
 void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completion)
 {
     assert(changes && completion && "a change needs a change block and a completion");
-    state_->worker.post([state = state_.get(), changes = std::move(changes), completion = std::move(completion)] {
+    m_state->worker.post([state = m_state.get(), changes = std::move(changes), completion = std::move(completion)] {
         ChangeRequest request;
         changes(request);
         std::optional<Error> error =
@@ -173,8 +173,8 @@ void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completi
     });
 }
 
-const QString& PhotoLibrary::assetFolder() const { return state_->options.assetFolder; }
+const QString& PhotoLibrary::assetFolder() const { return m_state->options.assetFolder; }
 
-bool PhotoLibrary::isWorkerThread() const { return state_->worker.isCurrent(); }
+bool PhotoLibrary::isWorkerThread() const { return m_state->worker.isCurrent(); }
 
 }  // namespace hb::photos

@@ -73,10 +73,10 @@ public:
     // Asks for a new asset holding the image.
     void creationRequestForAssetFromImage(render::Image image);
 
-    const std::vector<render::Image>& images() const { return images_; }
+    const std::vector<render::Image>& images() const { return m_images; }
 
 private:
-    std::vector<render::Image> images_;
+    std::vector<render::Image> m_images;
 };
 
 struct LibraryOptions {
@@ -138,7 +138,7 @@ public:
 
 private:
     struct State;
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };
 
 }  // namespace hb::photos

@@ -34,8 +34,8 @@ public:
                      Scheduler& scheduler);
     ~OverlayContainer() override;
 
-    const QString& name() const { return name_; }
-    QWidget* host() const { return host_; }
+    const QString& name() const { return m_name; }
+    QWidget* host() const { return m_host; }
 
     // Shows the view now or when its turn comes; the container owns it from here on.
     void show(std::unique_ptr<OverlayView> view, Animation animation);
@@ -72,12 +72,12 @@ private:
     // Where a view comes from and goes to: its place, or below the host's bottom edge.
     QRect outsideFrame(const QRect& target, const Transition& transition) const;
 
-    QWidget* host_;
-    QString name_;
-    std::shared_ptr<const ContainerConfiguration> configuration_;
-    std::map<OverlayQueue::Id, Entry> entries_;
-    OverlayQueue::Id nextId_ = 1;
-    OverlayQueue queue_;
+    QWidget* m_host;
+    QString m_name;
+    std::shared_ptr<const ContainerConfiguration> m_configuration;
+    std::map<OverlayQueue::Id, Entry> m_entries;
+    OverlayQueue::Id m_nextId = 1;
+    OverlayQueue m_queue;
 };
 
 }  // namespace hb::overlay

@@ -12,11 +12,11 @@ constexpr const char* environmentProperty = "hb.overlay.manager";
 
 }  // namespace
 
-OverlayManager::OverlayManager(Scheduler& scheduler, QObject* parent) : QObject(parent), scheduler_(scheduler) {}
+OverlayManager::OverlayManager(Scheduler& scheduler, QObject* parent) : QObject(parent), m_scheduler(scheduler) {}
 
 OverlayManager::~OverlayManager()
 {
-    for (const QPointer<QWidget>& root : roots_) {
+    for (const QPointer<QWidget>& root : m_roots) {
         if (root) {
             root->setProperty(environmentProperty, QVariant());
         }
@@ -32,7 +32,7 @@ OverlayManager& OverlayManager::shared()
 void OverlayManager::installIn(QWidget* root)
 {
     root->setProperty(environmentProperty, QVariant::fromValue(static_cast<QObject*>(this)));
-    roots_.emplace_back(root);
+    m_roots.emplace_back(root);
 }
 
 OverlayManager& OverlayManager::fromEnvironment(const QWidget* view)
@@ -48,15 +48,15 @@ OverlayManager& OverlayManager::fromEnvironment(const QWidget* view)
 OverlayContainer* OverlayManager::attachContainer(QWidget* host, const QString& name,
                                                   std::shared_ptr<const ContainerConfiguration> configuration)
 {
-    auto* container = new OverlayContainer(host, name, std::move(configuration), scheduler_);
-    containers_[name] = container;
+    auto* container = new OverlayContainer(host, name, std::move(configuration), m_scheduler);
+    m_containers[name] = container;
     return container;
 }
 
 OverlayContainer* OverlayManager::container(const QString& name) const
 {
-    const auto found = containers_.find(name);
-    return found == containers_.end() ? nullptr : found->second.data();
+    const auto found = m_containers.find(name);
+    return found == m_containers.end() ? nullptr : found->second.data();
 }
 
 void OverlayManager::show(std::unique_ptr<OverlayView> view, const QString& containerName, Animation animation)

@@ -43,9 +43,9 @@ public:
               Animation animation = Animation::platformDefault);
 
 private:
-    Scheduler& scheduler_;
-    std::map<QString, QPointer<OverlayContainer>> containers_;
-    std::vector<QPointer<QWidget>> roots_;
+    Scheduler& m_scheduler;
+    std::map<QString, QPointer<OverlayContainer>> m_containers;
+    std::vector<QPointer<QWidget>> m_roots;
 };
 
 }  // namespace hb::overlay

@@ -33,13 +33,13 @@ public:
     // Moves the clock forward, running everything that falls due on the way.
     void advance(std::chrono::milliseconds duration);
 
-    std::chrono::milliseconds now() const { return now_; }
-    std::size_t pendingCount() const { return pending_.size(); }
+    std::chrono::milliseconds now() const { return m_now; }
+    std::size_t pendingCount() const { return m_pending.size(); }
 
 private:
-    std::chrono::milliseconds now_{0};
-    std::uint64_t sequence_ = 0;
-    std::map<std::pair<std::chrono::milliseconds, std::uint64_t>, std::function<void()>> pending_;
+    std::chrono::milliseconds m_now{0};
+    std::uint64_t m_sequence = 0;
+    std::map<std::pair<std::chrono::milliseconds, std::uint64_t>, std::function<void()>> m_pending;
 };
 
 }  // namespace hb::overlay

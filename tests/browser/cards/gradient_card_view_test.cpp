@@ -630,11 +630,11 @@ TEST(CardSaveFailures, ARealFullDiskShowsTheLibrarysMessage)
 // Records, at each haptic, whether the "DownloadImage" event is in the log yet.
 class OrderWitness final : public haptics::Player {
 public:
-    explicit OrderWitness(CardWorld& world) : world_(world) {}
+    explicit OrderWitness(CardWorld& world) : m_world(world) {}
     void play(Feedback feedback) override
     {
         bool logged = false;
-        for (const LoggedEvent& event : world_.events()) {
+        for (const LoggedEvent& event : m_world.events()) {
             logged = logged || event.parameters.value(QStringLiteral("item_name")) == QStringLiteral("DownloadImage");
         }
         heard.push_back({feedback, logged});
@@ -642,7 +642,7 @@ public:
     std::vector<std::pair<Feedback, bool>> heard;
 
 private:
-    CardWorld& world_;
+    CardWorld& m_world;
 };
 
 TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)

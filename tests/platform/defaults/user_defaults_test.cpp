@@ -39,12 +39,12 @@ public:
         static int argc = 1;
         static char name[] = "defaults_tests";
         static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QCoreApplication>(argc, argv);
+        m_application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    void TearDown() override { application_.reset(); }
+    void TearDown() override { m_application.reset(); }
 
 private:
-    std::unique_ptr<QCoreApplication> application_;
+    std::unique_ptr<QCoreApplication> m_application;
 };
 [[maybe_unused]] ::testing::Environment* const coreApplication =
     ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
@@ -69,10 +69,10 @@ using test::loggedLinesOf;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    QString path() const { return folder_.filePath(QStringLiteral("preferences.json")); }
-    QStringList folderEntries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString path() const { return m_folder.filePath(QStringLiteral("preferences.json")); }
+    QStringList folderEntries() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    QTemporaryDir folder_;
+    QTemporaryDir m_folder;
 };
 
 TEST_F(UserDefaultsTest, TypedValuesSurviveReopening)
@@ -469,7 +469,7 @@ TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
 
     QStringList contents;
     for (const QString& entry : folderEntries()) {
-        contents.append(QString::fromLatin1(readFile(folder_.filePath(entry))));
+        contents.append(QString::fromLatin1(readFile(m_folder.filePath(entry))));
     }
     contents.sort();
     // Whether or not the clock ticked between the two, neither copy overwrote the other.
@@ -540,8 +540,8 @@ TEST_F(UserDefaultsTest, AFirstSaveStoppedAtAnyStepLeavesNoFileOrTheNewOne)
 TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
 {
     // A regular file where the folder should be: no save can succeed, even for root.
-    writeFile(folder_.filePath(QStringLiteral("config")), QByteArrayLiteral("not a folder"));
-    const QString file = folder_.filePath(QStringLiteral("config/Huebloom/preferences.json"));
+    writeFile(m_folder.filePath(QStringLiteral("config")), QByteArrayLiteral("not a folder"));
+    const QString file = m_folder.filePath(QStringLiteral("config/Huebloom/preferences.json"));
 
     UserDefaults store(file);
     const QStringList lines = loggedLinesOf([&] {
@@ -697,7 +697,7 @@ TEST_F(UserDefaultsTest, TemporariesOfEndedProcessesAreRemovedAtStart)
 // A link planted where a temporary file might be made never redirects a save.
 TEST_F(UserDefaultsTest, ALinkAtATemporaryNameRedirectsNothing)
 {
-    const QString elsewhere = folder_.filePath(QStringLiteral("elsewhere"));
+    const QString elsewhere = m_folder.filePath(QStringLiteral("elsewhere"));
     writeFile(elsewhere, QByteArrayLiteral("not yours"));
     // A link at a temporary's name for this process, as someone who knows the naming might plant.
     const QString planted = path() + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
@@ -715,7 +715,7 @@ TEST_F(UserDefaultsTest, ALinkAtATemporaryNameRedirectsNothing)
 // the file it names, in that file's folder, and the link stays.
 TEST_F(UserDefaultsTest, ALinkedFileIsWrittenThroughItsLink)
 {
-    const QString dotfiles = folder_.filePath(QStringLiteral("dotfiles"));
+    const QString dotfiles = m_folder.filePath(QStringLiteral("dotfiles"));
     ASSERT_TRUE(QDir().mkpath(dotfiles));
     const QString real = dotfiles + QStringLiteral("/huebloom.json");
     writeFile(real, QByteArrayLiteral(R"({"webgradientsLikes": "[5,2,9]", "fromElsewhere": 1})"));

@@ -25,12 +25,12 @@ protected:
         static int argc = 1;
         static char name[] = "dispatch_tests";
         static char* argv[] = {name, nullptr};
-        application_ = new QCoreApplication(argc, argv);
+        m_application = new QCoreApplication(argc, argv);
     }
     static void TearDownTestSuite()
     {
-        delete application_;
-        application_ = nullptr;
+        delete m_application;
+        m_application = nullptr;
     }
 
     // Turns the event loop until `done` holds; false if it never did within five seconds.
@@ -47,7 +47,7 @@ protected:
         return true;
     }
 
-    static inline QCoreApplication* application_ = nullptr;
+    static inline QCoreApplication* m_application = nullptr;
 };
 
 TEST_F(MainQueueTest, PostedWorkRunsLaterInOrder)
@@ -87,7 +87,7 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread)
         return ranOn.size() == 2 * threadCount;
     }));
     for (QThread* thread : ranOn) {
-        EXPECT_EQ(thread, application_->thread());
+        EXPECT_EQ(thread, m_application->thread());
     }
 }
 

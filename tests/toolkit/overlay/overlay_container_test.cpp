@@ -27,7 +27,7 @@ public:
 // A toast as wide as 440 points at most, of a fixed height, dismissed by a tap.
 class TestToast final : public OverlayView {
 public:
-    TestToast(int height, bool dismissOnTap = true) : dismissOnTap_(dismissOnTap)
+    TestToast(int height, bool dismissOnTap = true) : m_dismissOnTap(dismissOnTap)
     {
         setMaximumWidth(440);
         setFixedHeight(height);
@@ -35,11 +35,11 @@ public:
     QSize sizeHint() const override { return {440, height()}; }
     ViewSettings overlaySettings() const override
     {
-        return {std::nullopt, dismissOnTap_, Transition::fadeAndMoveFromBottom(), std::nullopt, std::nullopt};
+        return {std::nullopt, m_dismissOnTap, Transition::fadeAndMoveFromBottom(), std::nullopt, std::nullopt};
     }
 
 private:
-    bool dismissOnTap_;
+    bool m_dismissOnTap;
 };
 
 class OverlayContainerTest : public ::testing::Test {

@@ -69,32 +69,32 @@ std::shared_ptr<graphics::Layer> GradientView::layerClass()
 
 void GradientView::setColors(std::optional<std::vector<Color>> colors)
 {
-    colors_ = std::move(colors);
+    m_colors = std::move(colors);
     pushColors();
 }
 
 void GradientView::setLocations(std::optional<std::vector<double>> locations)
 {
-    locations_ = std::move(locations);
+    m_locations = std::move(locations);
     pushLocations();
 }
 
 void GradientView::setStartPoint(graphics::Point point)
 {
-    startPoint_ = point;
+    m_startPoint = point;
     pushStartPoint();
 }
 
 void GradientView::setEndPoint(graphics::Point point)
 {
-    endPoint_ = point;
+    m_endPoint = point;
     pushEndPoint();
 }
 
 void GradientView::pushColors()
 {
     if (graphics::GradientLayer* layer = gradientLayer()) {
-        layer->setColors(colors_.value_or(std::vector<Color>{}));
+        layer->setColors(m_colors.value_or(std::vector<Color>{}));
         setNeedsDisplay();
     }
 }
@@ -102,7 +102,7 @@ void GradientView::pushColors()
 void GradientView::pushLocations()
 {
     if (graphics::GradientLayer* layer = gradientLayer()) {
-        layer->setLocations(locations_.value_or(std::vector<double>{}));
+        layer->setLocations(m_locations.value_or(std::vector<double>{}));
         setNeedsDisplay();
     }
 }

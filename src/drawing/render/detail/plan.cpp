@@ -77,7 +77,7 @@ constexpr double kSingleRange = 1e30;
 }  // namespace
 
 Plan::Plan(const Layer& root, double scale, int width, int height, Backdrop backdrop)
-    : scale_(scale), width_(width), height_(height), backdrop_(backdrop)
+    : m_scale(scale), m_width(width), m_height(height), m_backdrop(backdrop)
 {
     addLayer(root, 0.0, 0.0);
     finish();
@@ -94,21 +94,21 @@ void Plan::addLayer(const Layer& layer, double offsetX, double offsetY)
         // Finite numbers in points can leave the range of doubles in pixels: each edge is scaled on
         // its own (an edge beyond the largest double is infinite, never NaN), and unit coordinates
         // are measured in points.
-        op.scale = scale_;
+        op.scale = m_scale;
         op.unitLeft = bounds.origin.x + offsetX;
         op.unitTop = bounds.origin.y + offsetY;
         op.unitWidth = bounds.size.width;
         op.unitHeight = bounds.size.height;
-        op.left = op.unitLeft * scale_;
-        op.top = op.unitTop * scale_;
-        op.right = (op.unitLeft + op.unitWidth) * scale_;
-        op.bottom = (op.unitTop + op.unitHeight) * scale_;
+        op.left = op.unitLeft * m_scale;
+        op.top = op.unitTop * m_scale;
+        op.right = (op.unitLeft + op.unitWidth) * m_scale;
+        op.bottom = (op.unitTop + op.unitHeight) * m_scale;
         const auto span = [](double low, double high, int limit, int& begin, int& end) {
             begin = static_cast<int>(std::clamp(std::floor(low), 0.0, static_cast<double>(limit)));
             end = static_cast<int>(std::clamp(std::ceil(high), 0.0, static_cast<double>(limit)));
         };
-        span(op.left, op.right, width_, op.columnBegin, op.columnEnd);
-        span(op.top, op.bottom, height_, op.rowBegin, op.rowEnd);
+        span(op.left, op.right, m_width, op.columnBegin, op.columnEnd);
+        span(op.top, op.bottom, m_height, op.rowBegin, op.rowEnd);
         const bool visible = op.columnBegin < op.columnEnd && op.rowBegin < op.rowEnd && op.unitWidth > 0.0 &&
                              op.unitHeight > 0.0;
         if (visible) {
@@ -117,10 +117,10 @@ void Plan::addLayer(const Layer& layer, double offsetX, double offsetY)
                 const auto colour = components(*background);
                 std::copy(colour.begin(), colour.end(), solid.first);
                 if (solid.first[3] > 0.0) {
-                    ops_.push_back(solid);
-                    segments_.push_back(nullptr);
-                    columnTerms_.push_back(nullptr);
-                    columnTermsSingle_.push_back(nullptr);
+                    m_ops.push_back(solid);
+                    m_segments.push_back(nullptr);
+                    m_columnTerms.push_back(nullptr);
+                    m_columnTermsSingle.push_back(nullptr);
                 }
             }
             if (const auto* gradient = layer.asGradientLayer()) addGradient(*gradient, op);
@@ -196,7 +196,7 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
         op.startY = start.y;
         op.radiusX = std::abs(end.x - start.x);
         op.radiusY = std::abs(end.y - start.y);
-        const std::size_t count = static_cast<std::size_t>(width_) + 64;
+        const std::size_t count = static_cast<std::size_t>(m_width) + 64;
         terms = std::make_unique<std::vector<double>>(count, 0.0);
         termsSingle = std::make_unique<std::vector<float>>(count, 0.0f);
         double largestColumn = 0.0;
@@ -244,19 +244,19 @@ void Plan::addGradient(const GradientLayer& layer, KernelOp op)
         }
     }
 
-    ops_.push_back(op);
-    segments_.push_back(std::move(segments));
-    columnTerms_.push_back(std::move(terms));
-    columnTermsSingle_.push_back(std::move(termsSingle));
+    m_ops.push_back(op);
+    m_segments.push_back(std::move(segments));
+    m_columnTerms.push_back(std::move(terms));
+    m_columnTermsSingle.push_back(std::move(termsSingle));
 }
 
 void Plan::finish()
 {
-    uniformAlongX_.resize(ops_.size());
-    symmetricSingle_.resize(ops_.size());
-    symmetricFull_.resize(ops_.size());
-    for (std::size_t index = 0; index < ops_.size(); ++index) {
-        KernelOp& op = ops_[index];
+    m_uniformAlongX.resize(m_ops.size());
+    m_symmetricSingle.resize(m_ops.size());
+    m_symmetricFull.resize(m_ops.size());
+    for (std::size_t index = 0; index < m_ops.size(); ++index) {
+        KernelOp& op = m_ops[index];
         for (std::size_t channel = 0; channel < 4; ++channel) op.firstSingle[channel] = static_cast<float>(op.first[channel]);
         for (std::size_t channel = 0; channel < 3; ++channel) {
             op.firstBytes[channel] = static_cast<float>(op.first[channel] * 255.0 + 0.5);
@@ -264,8 +264,8 @@ void Plan::finish()
         op.opaque = op.first[3] == 1.0;
         op.lastLocationSingle = static_cast<float>(op.lastLocation);
         for (std::size_t channel = 0; channel < 4; ++channel) op.lastSingle[channel] = static_cast<float>(op.last[channel]);
-        if (segments_[index]) {
-            for (auto& segment : *segments_[index]) {
+        if (m_segments[index]) {
+            for (auto& segment : *m_segments[index]) {
                 op.opaque = op.opaque && segment.delta[3] == 0.0;
                 segment.locationSingle = static_cast<float>(segment.location);
                 segment.inverseLengthSingle = static_cast<float>(segment.inverseLength);
@@ -277,14 +277,14 @@ void Plan::finish()
                     segment.deltaBytes[channel] = static_cast<float>(segment.delta[channel] * 255.0);
                 }
             }
-            op.segments = segments_[index]->data();
-            op.segmentCount = static_cast<int>(segments_[index]->size());
+            op.segments = m_segments[index]->data();
+            op.segmentCount = static_cast<int>(m_segments[index]->size());
         }
-        if (columnTerms_[index]) {
-            op.columnTerms = columnTerms_[index]->data();
-            op.columnTermsSingle = columnTermsSingle_[index]->data();
+        if (m_columnTerms[index]) {
+            op.columnTerms = m_columnTerms[index]->data();
+            op.columnTermsSingle = m_columnTermsSingle[index]->data();
         }
-        const bool fullWidth = op.left <= 0.0 && op.right >= static_cast<double>(width_);
+        const bool fullWidth = op.left <= 0.0 && op.right >= static_cast<double>(m_width);
         bool uniform = fullWidth;
         if (op.kind == OpKind::axial) {
             uniform = uniform && (op.deltaX == 0.0 || !(op.lengthSquared > 0.0));
@@ -293,12 +293,12 @@ void Plan::finish()
             uniform = uniform && std::all_of(terms + op.columnBegin, terms + op.columnEnd,
                                              [&](double term) { return term == terms[op.columnBegin]; });
         }
-        uniformAlongX_[index] = uniform;
+        m_uniformAlongX[index] = uniform;
 
         // Mirror symmetry about the vertical centre line, bit for bit in the terms the kernels use.
         const auto symmetric = [&](const auto* terms) {
-            for (int column = 0; column < width_ / 2; ++column) {
-                if (terms[column] != terms[width_ - 1 - column]) return false;
+            for (int column = 0; column < m_width / 2; ++column) {
+                if (terms[column] != terms[m_width - 1 - column]) return false;
             }
             return true;
         };
@@ -308,41 +308,41 @@ void Plan::finish()
             symmetricSingle = symmetric(op.columnTermsSingle);
             symmetricFull = symmetric(op.columnTerms);
         }
-        symmetricSingle_[index] = symmetricSingle;
-        symmetricFull_[index] = symmetricFull;
+        m_symmetricSingle[index] = symmetricSingle;
+        m_symmetricFull[index] = symmetricFull;
     }
     // Asked for every row while the work is classified: kept per row rather than searched for.
-    fullRows_.assign(static_cast<std::size_t>(height_), 0);
-    for (const KernelOp& op : ops_) {
+    m_fullRows.assign(static_cast<std::size_t>(m_height), 0);
+    for (const KernelOp& op : m_ops) {
         if (op.precision == Precision::full) {
-            std::fill(fullRows_.begin() + op.rowBegin, fullRows_.begin() + op.rowEnd, std::uint8_t{1});
+            std::fill(m_fullRows.begin() + op.rowBegin, m_fullRows.begin() + op.rowEnd, std::uint8_t{1});
         }
     }
-    kernelPlan_ = KernelPlan{ops_.data(), static_cast<int>(ops_.size()), width_, height_, backdrop_};
+    m_kernelPlan = KernelPlan{m_ops.data(), static_cast<int>(m_ops.size()), m_width, m_height, m_backdrop};
 }
 
 bool Plan::isRowSymmetric(int row) const
 {
-    if (backdrop_ == Backdrop::existing) return false;
+    if (m_backdrop == Backdrop::existing) return false;
     const bool full = needsFullPrecision(row);
-    for (std::size_t index = 0; index < ops_.size(); ++index) {
-        const KernelOp& op = ops_[index];
+    for (std::size_t index = 0; index < m_ops.size(); ++index) {
+        const KernelOp& op = m_ops[index];
         if (row < op.rowBegin || row >= op.rowEnd) continue;
-        if (!(full ? symmetricFull_[index] : symmetricSingle_[index])) return false;
+        if (!(full ? m_symmetricFull[index] : m_symmetricSingle[index])) return false;
     }
     return true;
 }
 
-bool Plan::needsFullPrecision(int row) const { return fullRows_[static_cast<std::size_t>(row)] != 0; }
+bool Plan::needsFullPrecision(int row) const { return m_fullRows[static_cast<std::size_t>(row)] != 0; }
 
-std::size_t Plan::rowKeySize() const { return 1 + 2 * ops_.size(); }
+std::size_t Plan::rowKeySize() const { return 1 + 2 * m_ops.size(); }
 
 std::vector<std::uint8_t> Plan::uniformRows() const
 {
-    std::vector<std::uint8_t> uniform(static_cast<std::size_t>(height_), backdrop_ == Backdrop::existing ? 0 : 1);
-    for (std::size_t index = 0; index < ops_.size(); ++index) {
-        if (uniformAlongX_[index]) continue;
-        std::fill(uniform.begin() + ops_[index].rowBegin, uniform.begin() + ops_[index].rowEnd, std::uint8_t{0});
+    std::vector<std::uint8_t> uniform(static_cast<std::size_t>(m_height), m_backdrop == Backdrop::existing ? 0 : 1);
+    for (std::size_t index = 0; index < m_ops.size(); ++index) {
+        if (m_uniformAlongX[index]) continue;
+        std::fill(uniform.begin() + m_ops[index].rowBegin, uniform.begin() + m_ops[index].rowEnd, std::uint8_t{0});
     }
     return uniform;
 }
@@ -353,7 +353,7 @@ void Plan::rowKey(int row, double* key) const
     // operation does not touch the row).
     const bool full = needsFullPrecision(row);
     *key++ = full ? 1.0 : 0.0;
-    for (const KernelOp& op : ops_) {
+    for (const KernelOp& op : m_ops) {
         RowTerms terms{-1.0, 0.0};
         if (row >= op.rowBegin && row < op.rowEnd) terms = rowTerms(op, row, full);
         *key++ = terms.coverage;
