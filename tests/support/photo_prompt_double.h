@@ -14,7 +14,7 @@ class PromptDouble final : public AuthorizationPrompt {
 public:
     explicit PromptDouble(PromptAnswer answer) : m_answer(answer) {}
     explicit PromptDouble(bool allow) : PromptDouble(allow ? PromptAnswer::allow : PromptAnswer::dontAllow) {}
-    PromptAnswer askForAccess(const QString& assetFolder) override
+    PromptAnswer askForAccess(const QString &assetFolder) override
     {
         ++timesAsked;
         folderShown = assetFolder;

@@ -30,8 +30,8 @@ CardEntry entryOf(Gradients gradient)
 
 }  // namespace
 
-GGradientCardView::GGradientCardView(Gradients gradient, CardServices services,
-                                     defaults::AppStorage<double> itemWidth, QWidget* parent)
+GGradientCardView::GGradientCardView(Gradients gradient, CardServices services, defaults::AppStorage<double> itemWidth,
+                                     QWidget *parent)
     : GradientCardView(entryOf(gradient), services, std::move(itemWidth), parent), m_gradient(gradient)
 {
 }

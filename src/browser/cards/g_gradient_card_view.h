@@ -14,7 +14,7 @@ class GGradientCardView final : public GradientCardView {
 public:
     // `itemWidth` is the screen's binding to the stored item width, read when saving.
     GGradientCardView(Gradients gradient, CardServices services, defaults::AppStorage<double> itemWidth,
-                      QWidget* parent = nullptr);
+                      QWidget *parent = nullptr);
 
     Gradients gradient() const { return m_gradient; }
 

@@ -1,26 +1,26 @@
 #include "browser/cards/gradient_card_view.h"
 
 #include "browser/toasts/container_configuration.h"
+#include "drawing/render/image_context.h"
+#include "drawing/shape/continuous_rounded_rect.h"
 #include "platform/analytics/analytics.h"
-#include "toolkit/overlay/overlay_manager.h"
+#include "platform/application/application.h"
 #include "platform/pasteboard/pasteboard.h"
 #include "platform/photos/photo_library.h"
-#include "platform/application/application.h"
-#include "drawing/render/image_context.h"
-#include "toolkit/screen/main_screen.h"
-#include "drawing/shape/continuous_rounded_rect.h"
-#include "toolkit/symbols/symbols.h"
-#include "toolkit/theme/palette.h"
 #include "stored_settings/app_constants.h"
 #include "stored_settings/effective_locale.h"
 #include "stored_settings/haptic_feedback.h"
+#include "toolkit/overlay/overlay_manager.h"
+#include "toolkit/screen/main_screen.h"
+#include "toolkit/symbols/symbols.h"
+#include "toolkit/theme/palette.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -47,17 +47,17 @@ constexpr double focusRingGap = 1.5;
 constexpr double toastHeight = 60.0;
 constexpr double failureToastHeight = 200.0;
 
-QString translated(const char* key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
+QString translated(const char *key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
 
 // Draws the view it is set on through a rounded rectangle with continuous corners, with smooth
 // edges at any pixel ratio (a widget mask would cut whole pixels). Qt keeps the view's drawing
 // between changes, so a repaint of what lies over it only redraws the fill.
 class ContinuousCornersEffect final : public QGraphicsEffect {
 public:
-    ContinuousCornersEffect(double radius, QObject* parent) : QGraphicsEffect(parent), m_radius(radius) {}
+    ContinuousCornersEffect(double radius, QObject *parent) : QGraphicsEffect(parent), m_radius(radius) {}
 
 protected:
-    void draw(QPainter* painter) override
+    void draw(QPainter *painter) override
     {
         QPoint offset;
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
@@ -70,7 +70,8 @@ protected:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(texture);
-        painter->drawPath(shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), m_radius));
+        painter->drawPath(
+            shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), m_radius));
         painter->restore();
     }
 
@@ -83,7 +84,7 @@ private:
 // focus, as on a button. The card draws its focus ring, outside it, since the gradient covers it.
 class GradientSquare final : public QWidget {
 public:
-    GradientSquare(QWidget* gradientView, std::function<void()> onTap, QWidget* parent)
+    GradientSquare(QWidget *gradientView, std::function<void()> onTap, QWidget *parent)
         : QWidget(parent), m_gradientView(gradientView), m_onTap(std::move(onTap))
     {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -108,7 +109,7 @@ public:
     bool showsFocusRing() const { return hasFocus() && m_focusFromKeyboard; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
+    void keyPressEvent(QKeyEvent *event) override
     {
         const int key = event->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()) {
@@ -120,7 +121,7 @@ protected:
         QWidget::keyPressEvent(event);
     }
 
-    void focusInEvent(QFocusEvent* event) override
+    void focusInEvent(QFocusEvent *event) override
     {
         switch (event->reason()) {
         case Qt::MouseFocusReason:
@@ -138,28 +139,29 @@ protected:
         parentWidget()->update();
     }
 
-    void focusOutEvent(QFocusEvent* event) override
+    void focusOutEvent(QFocusEvent *event) override
     {
         QWidget::focusOutEvent(event);
         parentWidget()->update();
     }
 
-    void resizeEvent(QResizeEvent* /*event*/) override
+    void resizeEvent(QResizeEvent * /*event*/) override
     {
         if (m_gradientView != nullptr) {
             m_gradientView->setGeometry(rect());
         }
     }
 
-    void mousePressEvent(QMouseEvent* event) override
+    void mousePressEvent(QMouseEvent *event) override
     {
         m_pressed = event->button() == Qt::LeftButton;
         event->accept();
     }
 
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        const bool tapped =
+            m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
         m_pressed = false;
         event->accept();
         if (tapped) {
@@ -168,15 +170,15 @@ protected:
     }
 
 private:
-    QWidget* m_gradientView;
+    QWidget *m_gradientView;
     std::function<void()> m_onTap;
     bool m_pressed = false;
     bool m_focusFromKeyboard = false;
 };
 
-QToolButton* symbolButton(QWidget* parent)
+QToolButton *symbolButton(QWidget *parent)
 {
-    auto* button = new QToolButton(parent);
+    auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setCursor(Qt::PointingHandCursor);
@@ -185,28 +187,29 @@ QToolButton* symbolButton(QWidget* parent)
 
 }  // namespace
 
-CardServices CardServices::standard(defaults::UserDefaults& store, analytics::Analytics& analytics)
+CardServices CardServices::standard(defaults::UserDefaults &store, analytics::Analytics &analytics)
 {
     return {&store, &analytics, &photos::PhotoLibrary::shared(), &application::Application::shared()};
 }
 
 GradientCardView::GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth,
-                                   QWidget* parent)
+                                   QWidget *parent)
     : QWidget(parent), m_entry(std::move(entry)), m_services(services), m_itemWidth(std::move(itemWidth)),
-      m_likes(m_entry.likes.bind(*m_services.store)), m_selectedLocale(app::settings::selectedLocale.bind(*m_services.store))
+      m_likes(m_entry.likes.bind(*m_services.store)),
+      m_selectedLocale(app::settings::selectedLocale.bind(*m_services.store))
 {
-    assert(m_services.store && m_services.analytics && m_services.photoLibrary && m_services.application
-           && "a card needs every service");
-    assert(m_entry.englishName && m_entry.chineseName && m_entry.makeLayer && m_entry.colorText
-           && "a card needs its entry's names, layer and colour text");
+    assert(m_services.store && m_services.analytics && m_services.photoLibrary && m_services.application &&
+           "a card needs every service");
+    assert(m_entry.englishName && m_entry.chineseName && m_entry.makeLayer && m_entry.colorText &&
+           "a card needs its entry's names, layer and colour text");
 
-    auto* column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(this);
     const int padding = static_cast<int>(app::standardSpacing);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(defaultSpacing);
 
     // Title row, in the title-3 style throughout, its buttons included.
-    auto* titleRow = new QHBoxLayout;
+    auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(defaultSpacing);
     m_title = new QLabel(this);
     m_title->setWordWrap(true);
@@ -218,11 +221,11 @@ GradientCardView::GradientCardView(CardEntry entry, CardServices services, defau
     titleRow->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    m_square = new GradientSquare(m_entry.makeGradientView ? m_entry.makeGradientView() : nullptr,
-                                 [this] { openPreview(); }, this);
+    m_square = new GradientSquare(
+        m_entry.makeGradientView ? m_entry.makeGradientView() : nullptr, [this] { openPreview(); }, this);
     column->addWidget(m_square);
 
-    auto* colorRow = new QHBoxLayout;
+    auto *colorRow = new QHBoxLayout;
     colorRow->setSpacing(defaultSpacing);
     m_colorText = new QLabel(this);
     m_colorText->setTextFormat(Qt::PlainText);
@@ -241,8 +244,8 @@ GradientCardView::GradientCardView(CardEntry entry, CardServices services, defau
     connect(m_likeButton, &QToolButton::clicked, this, &GradientCardView::toggleLike);
     connect(m_saveButton, &QToolButton::clicked, this, &GradientCardView::saveGradientImage);
     connect(m_copyButton, &QPushButton::clicked, this, &GradientCardView::copyColorText);
-    m_likes.onChange(this, [this](const app::LikesList&) { refreshHeart(); });
-    m_selectedLocale.onChange(this, [this](const app::LocaleConstants&) { refreshTitle(); });
+    m_likes.onChange(this, [this](const app::LikesList &) { refreshHeart(); });
+    m_selectedLocale.onChange(this, [this](const app::LocaleConstants &) { refreshTitle(); });
 
     m_colorText->setText(m_entry.colorText());
     applyTitleFont();
@@ -254,17 +257,17 @@ GradientCardView::~GradientCardView() = default;
 
 namespace {
 
-void invalidateLayoutTree(QLayout* layout)
+void invalidateLayoutTree(QLayout *layout)
 {
     for (int index = 0; index < layout->count(); ++index) {
-        if (QLayout* inner = layout->itemAt(index)->layout()) {
+        if (QLayout *inner = layout->itemAt(index)->layout()) {
             invalidateLayoutTree(inner);
         }
     }
     layout->invalidate();
 }
 
-QString displayNameOf(const CardEntry& entry, const app::LocaleConstants& locale)
+QString displayNameOf(const CardEntry &entry, const app::LocaleConstants &locale)
 {
     const QString english = entry.englishName();
     if (app::effectiveLocaleIdentifier(locale) != QLatin1String("zh_CN")) {
@@ -284,14 +287,14 @@ QString GradientCardView::displayName() const { return displayNameOf(m_entry, m_
 
 QString GradientCardView::titleText() const { return titleTextOf(m_entry); }
 
-QString GradientCardView::titleTextOf(const CardEntry& entry) const
+QString GradientCardView::titleTextOf(const CardEntry &entry) const
 {
     QString number = translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "No. %lld  "));
     number.replace(QLatin1String("%lld"), QString::number(entry.titleNumber));
     return number + displayNameOf(entry, m_selectedLocale.value());
 }
 
-int GradientCardView::heightForWidthShowing(const CardEntry& entry, int width) const
+int GradientCardView::heightForWidthShowing(const CardEntry &entry, int width) const
 {
     const QString title = m_title->text();
     const QString colors = m_colorText->text();
@@ -353,7 +356,7 @@ void GradientCardView::saveGradientImage()
     // The card may be gone when the library answers (its grid scrolled on): the haptic still
     // plays, while the toast had only the card's own container to go to.
     const QPointer<GradientCardView> self(this);
-    defaults::UserDefaults* store = m_services.store;
+    defaults::UserDefaults *store = m_services.store;
     saveToPhotoLibrary(*m_services.photoLibrary, *m_services.application, std::move(image),
                        [self, store](std::optional<ReportedError> error, bool failed) {
                            if (self) {
@@ -366,11 +369,11 @@ void GradientCardView::saveGradientImage()
     logSelectItem("DownloadImage", m_entry.id);
 }
 
-std::optional<render::Image> GradientCardView::renderGradientImage(graphics::Layer& layer, double w)
+std::optional<render::Image> GradientCardView::renderGradientImage(graphics::Layer &layer, double w)
 {
     const graphics::Rect square{{0.0, 0.0}, {w, w}};
     layer.setFrame(square);
-    for (const std::shared_ptr<graphics::Layer>& sublayer : layer.sublayers()) {
+    for (const std::shared_ptr<graphics::Layer> &sublayer : layer.sublayers()) {
         sublayer->setFrame(square);
     }
     render::ImageContext context(layer.bounds().size,
@@ -409,13 +412,13 @@ QSize GradientCardView::sizeHint() const
 
 void GradientCardView::attachToastContainer()
 {
-    overlay::OverlayManager& manager = overlay::OverlayManager::fromEnvironment(this);
+    overlay::OverlayManager &manager = overlay::OverlayManager::fromEnvironment(this);
     if (m_container && m_containerManager == &manager) {
         return;
     }
     delete m_container.data();
-    m_container = manager.attachContainer(this, m_entry.containerName,
-                                         std::make_shared<ContainerConfigurationForQueueMessage>());
+    m_container =
+        manager.attachContainer(this, m_entry.containerName, std::make_shared<ContainerConfigurationForQueueMessage>());
     m_containerManager = &manager;
 }
 
@@ -427,7 +430,7 @@ void GradientCardView::showToast(double height, LocalizedStringKey text, theme::
         m_entry.containerName, overlay::Animation::platformDefault);
 }
 
-void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value)
+void GradientCardView::logSelectItem(const char *itemName, std::variant<std::int64_t, bool> value)
 {
     analytics::Parameters parameters;
     parameters.emplace(QStringLiteral("item_name"), QString::fromLatin1(itemName));
@@ -435,7 +438,7 @@ void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int
     m_services.analytics->logEvent(QStringLiteral("select_item"), parameters);
 }
 
-void GradientCardView::paintEvent(QPaintEvent* /*event*/)
+void GradientCardView::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -447,26 +450,27 @@ void GradientCardView::paintEvent(QPaintEvent* /*event*/)
     // A stroked shape's line is centred on its outline, half of it outside the card; a widget
     // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
     const double half = outlineWidth / 2.0;
-    painter.drawPath(shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
-                                                  app::standardCornerRadius));
+    painter.drawPath(
+        shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), app::standardCornerRadius));
 
     // The square's focus ring, in the gap around it: the gradient covers the square itself.
-    if (static_cast<const GradientSquare*>(m_square)->showsFocusRing()) {
+    if (static_cast<const GradientSquare *>(m_square)->showsFocusRing()) {
         const QPen ring = theme::focusRingPen(palette());
         const double offset = focusRingGap + ring.widthF() / 2.0;
         painter.setPen(ring);
-        painter.drawPath(shape::continuousRoundedRect(QRectF(m_square->geometry()).adjusted(-offset, -offset, offset, offset),
-                                                      app::standardCornerRadius + offset));
+        painter.drawPath(
+            shape::continuousRoundedRect(QRectF(m_square->geometry()).adjusted(-offset, -offset, offset, offset),
+                                         app::standardCornerRadius + offset));
     }
 }
 
-void GradientCardView::showEvent(QShowEvent* event)
+void GradientCardView::showEvent(QShowEvent *event)
 {
     attachToastContainer();
     QWidget::showEvent(event);
 }
 
-void GradientCardView::changeEvent(QEvent* event)
+void GradientCardView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -486,7 +490,7 @@ void GradientCardView::applyTitleFont()
     if (titleFont.pointSizeF() > 0) {
         titleFont.setPointSizeF(titleFont.pointSizeF() * title3Scale);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_title, m_likeButton, m_saveButton}) {
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_title, m_likeButton, m_saveButton}) {
         widget->setFont(titleFont);
     }
 }
@@ -502,9 +506,9 @@ void GradientCardView::refreshHeart()
 {
     const bool liked = isLiked();
     m_likeButton->setIcon(symbols::symbolIcon(liked ? symbols::Symbol::heartFill : symbols::Symbol::heart,
-                                             theme::platformColor(theme::PlatformColor::red, palette())));
+                                              theme::platformColor(theme::PlatformColor::red, palette())));
     m_likeButton->setAccessibleName(translated(liked ? QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Unlike")
-                                                    : QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Like")));
+                                                     : QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Like")));
 }
 
 void GradientCardView::retranslate()
@@ -519,7 +523,7 @@ void GradientCardView::recolor()
 {
     const QColor label = theme::platformColor(theme::PlatformColor::label, palette());
     const int side = QFontMetrics(m_likeButton->font()).height();
-    for (QToolButton* button : {m_likeButton, m_saveButton}) {
+    for (QToolButton *button : {m_likeButton, m_saveButton}) {
         button->setIconSize(QSize(side, side));
     }
     m_saveButton->setIcon(symbols::symbolIcon(symbols::Symbol::squareAndArrowDown, label));

@@ -31,8 +31,8 @@ CardEntry entryOf(UIGradient gradient)
 
 }  // namespace
 
-RGradientCardView::RGradientCardView(UIGradient gradient, CardServices services,
-                                     defaults::AppStorage<double> itemWidth, QWidget* parent)
+RGradientCardView::RGradientCardView(UIGradient gradient, CardServices services, defaults::AppStorage<double> itemWidth,
+                                     QWidget *parent)
     : GradientCardView(entryOf(gradient), services, std::move(itemWidth), parent), m_gradient(gradient)
 {
 }

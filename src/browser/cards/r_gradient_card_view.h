@@ -13,7 +13,7 @@ class RGradientCardView final : public GradientCardView {
 
 public:
     RGradientCardView(UIGradient gradient, CardServices services, defaults::AppStorage<double> itemWidth,
-                      QWidget* parent = nullptr);
+                      QWidget *parent = nullptr);
 
     UIGradient gradient() const { return m_gradient; }
 

@@ -6,7 +6,7 @@
 
 namespace hb {
 
-GGradientView::GGradientView(Binding gradient, QWidget* parent)
+GGradientView::GGradientView(Binding gradient, QWidget *parent)
     : QWidget(parent), m_gradient(std::move(gradient)), m_view(makeUIView(this))
 {
     // No size of its own: Qt's default size for a new widget would be one.
@@ -14,17 +14,14 @@ GGradientView::GGradientView(Binding gradient, QWidget* parent)
     updateUIView();
 }
 
-GGradientView::GGradientView(Gradients gradient, QWidget* parent)
+GGradientView::GGradientView(Gradients gradient, QWidget *parent)
     : GGradientView(Binding([gradient] { return gradient; }), parent)
 {
 }
 
-GradientsView* GGradientView::makeUIView(QWidget* parent)
-{
-    return new GradientsView(parent);
-}
+GradientsView *GGradientView::makeUIView(QWidget *parent) { return new GradientsView(parent); }
 
-void GGradientView::updateUIView(GradientsView& view) const
+void GGradientView::updateUIView(GradientsView &view) const
 {
     std::shared_ptr<graphics::Layer> root = m_gradient().layer();
     if (!view.layer().replaceSublayer(*view.m_gradientLayer, root)) {
@@ -35,13 +32,13 @@ void GGradientView::updateUIView(GradientsView& view) const
     view.setNeedsDisplay();
 }
 
-void GGradientView::resizeEvent(QResizeEvent* event)
+void GGradientView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_view->resize(event->size());
 }
 
-RGradientView::RGradientView(Binding gradient, QWidget* parent)
+RGradientView::RGradientView(Binding gradient, QWidget *parent)
     : QWidget(parent), m_gradient(std::move(gradient)), m_view(makeUIView(this))
 {
     // No size of its own: Qt's default size for a new widget would be one.
@@ -49,22 +46,16 @@ RGradientView::RGradientView(Binding gradient, QWidget* parent)
     updateUIView();
 }
 
-RGradientView::RGradientView(UIGradient gradient, QWidget* parent)
+RGradientView::RGradientView(UIGradient gradient, QWidget *parent)
     : RGradientView(Binding([gradient] { return gradient; }), parent)
 {
 }
 
-ShufflehueView* RGradientView::makeUIView(QWidget* parent)
-{
-    return new ShufflehueView(parent);
-}
+ShufflehueView *RGradientView::makeUIView(QWidget *parent) { return new ShufflehueView(parent); }
 
-void RGradientView::updateUIView(ShufflehueView& view) const
-{
-    view.setGradient(m_gradient(), false, nullptr);
-}
+void RGradientView::updateUIView(ShufflehueView &view) const { view.setGradient(m_gradient(), false, nullptr); }
 
-void RGradientView::resizeEvent(QResizeEvent* event)
+void RGradientView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_view->resize(event->size());

@@ -15,13 +15,13 @@ class GGradientView;
 // the tree of deepBlue. Main thread only.
 class GradientsView : public view::View {
 public:
-    explicit GradientsView(QWidget* parent = nullptr);
-    explicit GradientsView(const graphics::Rect& frame, QWidget* parent = nullptr);
+    explicit GradientsView(QWidget *parent = nullptr);
+    explicit GradientsView(const graphics::Rect &frame, QWidget *parent = nullptr);
 
     void layoutSubviews() override;
 
     // The root of the tree shown now; always a direct sublayer of layer().
-    const std::shared_ptr<graphics::Layer>& gradientLayer() const { return m_gradientLayer; }
+    const std::shared_ptr<graphics::Layer> &gradientLayer() const { return m_gradientLayer; }
 
 private:
     // The wrapper swaps the tree in place (GGradientView::updateUIView).

@@ -35,7 +35,7 @@ public:
     QString localizedDescription() const;
 
     std::optional<SaveImageError> saveImageError() const;
-    const photos::Error* photoLibraryError() const { return std::get_if<photos::Error>(&m_error); }
+    const photos::Error *photoLibraryError() const { return std::get_if<photos::Error>(&m_error); }
 
 private:
     std::variant<SaveImageError, photos::Error> m_error;

@@ -34,7 +34,7 @@ public:
     };
 
     ContainerConfigurationForQueueMessage() : ContainerConfigurationForQueueMessage(Fields{}) {}
-    explicit ContainerConfigurationForQueueMessage(const Fields& fields) : m_fields(fields) {}
+    explicit ContainerConfigurationForQueueMessage(const Fields &fields) : m_fields(fields) {}
 
     // The one field that may change after construction.
     void setSpacing(double spacing) { m_fields.spacing = spacing; }

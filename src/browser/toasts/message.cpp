@@ -12,20 +12,17 @@
 
 namespace hb::browser {
 
-QColor ColorStyle::resolve(const QPalette& palette) const
+QColor ColorStyle::resolve(const QPalette &palette) const
 {
-    if (const auto* named = std::get_if<theme::PlatformColor>(&m_value)) {
+    if (const auto *named = std::get_if<theme::PlatformColor>(&m_value)) {
         return theme::platformColor(*named, palette);
     }
     return std::get<QColor>(m_value);
 }
 
-QString LocalizedStringKey::text() const
-{
-    return QCoreApplication::translate(context.constData(), key.constData());
-}
+QString LocalizedStringKey::text() const { return QCoreApplication::translate(context.constData(), key.constData()); }
 
-Message::Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor, QWidget* parent)
+Message::Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor, QWidget *parent)
     : overlay::OverlayView(parent), m_height(height), m_background(std::move(background)), m_text(std::move(text)),
       m_textColor(std::move(textColor))
 {
@@ -62,7 +59,7 @@ overlay::ViewSettings Message::overlaySettings() const
     return settings;
 }
 
-void Message::paintEvent(QPaintEvent* /*event*/)
+void Message::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -74,7 +71,7 @@ void Message::paintEvent(QPaintEvent* /*event*/)
     painter.drawText(textRect(), Qt::AlignCenter | Qt::TextWordWrap, shownText());
 }
 
-void Message::changeEvent(QEvent* event)
+void Message::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         setAccessibleName(shownText());

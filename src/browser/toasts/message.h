@@ -18,9 +18,9 @@ public:
     ColorStyle(QColor color) : m_value(color) {}
     ColorStyle(theme::PlatformColor color) : m_value(color) {}
 
-    QColor resolve(const QPalette& palette) const;
+    QColor resolve(const QPalette &palette) const;
 
-    friend bool operator==(const ColorStyle&, const ColorStyle&) = default;
+    friend bool operator==(const ColorStyle &, const ColorStyle &) = default;
 
 private:
     std::variant<QColor, theme::PlatformColor> m_value;
@@ -51,11 +51,11 @@ public:
     static constexpr int textPadding = 12;
 
     Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor,
-            QWidget* parent = nullptr);
+            QWidget *parent = nullptr);
 
     double messageHeight() const { return m_height; }
-    const ColorStyle& background() const { return m_background; }
-    const ColorStyle& textColor() const { return m_textColor; }
+    const ColorStyle &background() const { return m_background; }
+    const ColorStyle &textColor() const { return m_textColor; }
 
     // The text as shown now, in the interface language.
     QString shownText() const { return m_text.text(); }
@@ -68,8 +68,8 @@ public:
     overlay::ViewSettings overlaySettings() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     double m_height;

@@ -32,7 +32,7 @@ public:
 
     // One entry's record, built anew on every request and owned by the caller.
     struct Data {
-        std::string name;                     // English display name, UTF-8, unique in the catalog
+        std::string name;  // English display name, UTF-8, unique in the catalog
         std::vector<graphics::Color> colors;  // 2 to 6 colours; the first at the gradient's start
     };
 
@@ -46,7 +46,7 @@ public:
 
     // All entries in catalog order; element i has raw value i. Made once on first use (safe when
     // first uses race) and shared for the rest of the process.
-    static const std::vector<UIGradient>& allCases();
+    static const std::vector<UIGradient> &allCases();
 
     constexpr std::int64_t rawValue() const { return static_cast<std::int64_t>(m_value); }
 

@@ -19,11 +19,16 @@ double radians(double degrees) { return degrees * pi / 180.0; }
 graphics::Point Direction::startPoint() const
 {
     switch (m_kind) {
-    case Kind::top: return {0.5, 1.0};
-    case Kind::left: return {1.0, 0.5};
-    case Kind::right: return {0.0, 0.5};
-    case Kind::bottom: return {0.5, 0.0};
-    case Kind::degree: break;
+    case Kind::top:
+        return {0.5, 1.0};
+    case Kind::left:
+        return {1.0, 0.5};
+    case Kind::right:
+        return {0.0, 0.5};
+    case Kind::bottom:
+        return {0.5, 0.0};
+    case Kind::degree:
+        break;
     }
     const double t = radians(m_angle);
     return {(1.0 + std::cos(t)) / 2.0, (1.0 - std::sin(t)) / 2.0};
@@ -32,11 +37,16 @@ graphics::Point Direction::startPoint() const
 graphics::Point Direction::endPoint() const
 {
     switch (m_kind) {
-    case Kind::top: return {0.5, 0.0};
-    case Kind::left: return {0.0, 0.5};
-    case Kind::right: return {1.0, 0.5};
-    case Kind::bottom: return {0.5, 1.0};
-    case Kind::degree: break;
+    case Kind::top:
+        return {0.5, 0.0};
+    case Kind::left:
+        return {0.0, 0.5};
+    case Kind::right:
+        return {1.0, 0.5};
+    case Kind::bottom:
+        return {0.5, 1.0};
+    case Kind::degree:
+        break;
     }
     const double t = radians(m_angle);
     // x goes through cos(t + pi) rather than 1 - start.x. The two agree in exact arithmetic but not

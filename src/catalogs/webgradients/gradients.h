@@ -32,7 +32,7 @@ public:
     static std::optional<Gradients> fromRawValue(long long rawValue);
 
     // Every entry in index order. One constant list, the same object on every call.
-    static const std::array<Gradients, count>& allCases();
+    static const std::array<Gradients, count> &allCases();
 
     constexpr std::size_t index() const { return static_cast<std::size_t>(m_value); }
     constexpr int rawValue() const { return static_cast<int>(m_value) + 1; }

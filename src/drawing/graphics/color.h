@@ -47,11 +47,10 @@ public:
 
     // Equality is by model and components: White in grayscale is not equal
     // to white in RGB.
-    friend constexpr bool operator==(const Color&, const Color&) = default;
+    friend constexpr bool operator==(const Color &, const Color &) = default;
 
 private:
-    constexpr Color(Model model, std::array<double, 4> components)
-        : m_model(model), m_components(components) {}
+    constexpr Color(Model model, std::array<double, 4> components) : m_model(model), m_components(components) {}
 
     Model m_model = Model::rgb;
     std::array<double, 4> m_components{0.0, 0.0, 0.0, 1.0};

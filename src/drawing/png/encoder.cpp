@@ -37,7 +37,7 @@ namespace {
 constexpr std::size_t deflateWindowBytes = 32768;
 
 // The number of runs of equal pixels in a row of 4-byte pixels.
-std::size_t runCount(const std::uint8_t* row, std::size_t pixelCount)
+std::size_t runCount(const std::uint8_t *row, std::size_t pixelCount)
 {
     std::size_t runs = 1;
     for (std::size_t i = 1; i < pixelCount; ++i) {
@@ -50,8 +50,7 @@ std::size_t runCount(const std::uint8_t* row, std::size_t pixelCount)
     return runs;
 }
 
-void appendChunk(std::vector<std::uint8_t>& out, const ChunkType& type, const std::uint8_t* data,
-                 std::size_t length)
+void appendChunk(std::vector<std::uint8_t> &out, const ChunkType &type, const std::uint8_t *data, std::size_t length)
 {
     assert(length <= maximumChunkLength && "PNG chunk too long");
     std::uint8_t word[4];
@@ -76,7 +75,7 @@ struct StripLayout {
     int dictionaryRows = 0;  // rows before a strip that hold its 32 KiB dictionary
 };
 
-StripLayout stripLayout(const PremultipliedRgbaView& image)
+StripLayout stripLayout(const PremultipliedRgbaView &image)
 {
     StripLayout layout;
     layout.filteredRowBytes = 1 + static_cast<std::size_t>(image.width) * bytesPerPixel;
@@ -98,7 +97,7 @@ struct CompressedStrip {
 // One thread's compressor and buffers, reused for every strip it takes.
 class StripCompressor {
 public:
-    StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings)
+    StripCompressor(const PremultipliedRgbaView &image, const StripLayout &layout, const EncoderSettings &settings)
         : m_image(image), m_layout(layout)
     {
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
@@ -109,15 +108,15 @@ public:
         // Raw deflate (negative window bits): the zlib header and checksum are written once for all.
         m_ready = deflateInit2(&m_stream, settings.compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
         if (m_ready) {
-            const auto stripBytes = static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) *
-                                                       layout.filteredRowBytes);
+            const auto stripBytes =
+                static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) * layout.filteredRowBytes);
             // deflateBound covers a finished stream; a sync flush adds at most an empty stored block.
             m_outputCapacity = deflateBound(&m_stream, stripBytes) + 16;
             m_output = std::make_unique_for_overwrite<std::uint8_t[]>(m_outputCapacity);
         }
     }
-    StripCompressor(const StripCompressor&) = delete;
-    StripCompressor& operator=(const StripCompressor&) = delete;
+    StripCompressor(const StripCompressor &) = delete;
+    StripCompressor &operator=(const StripCompressor &) = delete;
     ~StripCompressor()
     {
         if (m_ready) {
@@ -127,7 +126,7 @@ public:
 
     bool ready() const { return m_ready; }
 
-    void compress(int strip, CompressedStrip& result)
+    void compress(int strip, CompressedStrip &result)
     {
         const int firstRow = strip * m_layout.rowsPerStrip;
         const int endRow = std::min(m_image.height, firstRow + m_layout.rowsPerStrip);
@@ -136,7 +135,7 @@ public:
 
         const std::size_t dictionaryBytes =
             std::min(deflateWindowBytes, static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes);
-        std::uint8_t* data = m_filtered.get() + static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes;
+        std::uint8_t *data = m_filtered.get() + static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes;
         const std::size_t dataLength = static_cast<std::size_t>(endRow - firstRow) * m_layout.filteredRowBytes;
         const bool last = endRow == m_image.height;
 
@@ -182,13 +181,13 @@ private:
         if (beginRow > 0) {
             unpremultiplyRow(rowPixels(beginRow - 1), m_previousRow.data(), width);
         }
-        std::uint8_t* out = m_filtered.get();
+        std::uint8_t *out = m_filtered.get();
         for (int y = beginRow; y < endRow; ++y, out += m_layout.filteredRowBytes) {
             unpremultiplyRow(rowPixels(y), m_currentRow.data(), width);
             // Locals, not members: out may alias anything, which would stop the compiler from
             // vectorising loops that reread the vectors' sizes.
-            const std::uint8_t* current = m_currentRow.data();
-            const std::uint8_t* previous = m_previousRow.data();
+            const std::uint8_t *current = m_currentRow.data();
+            const std::uint8_t *previous = m_previousRow.data();
             const std::size_t count = m_currentRow.size();
             bool up = false;
             if (y > 0) {
@@ -205,10 +204,10 @@ private:
         }
     }
 
-    const std::uint8_t* rowPixels(int y) const { return m_image.pixels + y * m_image.stride; }
+    const std::uint8_t *rowPixels(int y) const { return m_image.pixels + y * m_image.stride; }
 
-    const PremultipliedRgbaView& m_image;
-    const StripLayout& m_layout;
+    const PremultipliedRgbaView &m_image;
+    const StripLayout &m_layout;
     std::vector<std::uint8_t> m_previousRow;
     std::vector<std::uint8_t> m_currentRow;
     std::unique_ptr<std::uint8_t[]> m_filtered;
@@ -220,8 +219,8 @@ private:
 
 // Compresses every strip, on up to `threadCount` threads including the caller. Strips that could
 // not be compressed (out of memory) are left with done == false.
-void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings,
-                    unsigned threadCount, std::vector<CompressedStrip>& strips)
+void compressStrips(const PremultipliedRgbaView &image, const StripLayout &layout, const EncoderSettings &settings,
+                    unsigned threadCount, std::vector<CompressedStrip> &strips)
 {
     std::atomic<int> nextStrip{0};
     const auto work = [&]() noexcept {
@@ -236,7 +235,7 @@ void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layou
             for (int strip = nextStrip.fetch_add(1); strip < layout.stripCount; strip = nextStrip.fetch_add(1)) {
                 compressor.compress(strip, strips[static_cast<std::size_t>(strip)]);
             }
-        } catch (const std::bad_alloc&) {
+        } catch (const std::bad_alloc &) {
             // The strips this thread did not finish stay not done and fail the encode.
         }
     };
@@ -266,7 +265,7 @@ std::uint8_t zlibLevelFlag(int level)
     return level == 6 ? 2 : 3;
 }
 
-Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& image, const EncoderSettings& settings)
+Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView &image, const EncoderSettings &settings)
 {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -282,7 +281,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
 
     std::vector<std::uint8_t> stream;
     std::size_t streamLength = 2 + 4;
-    for (const CompressedStrip& strip : strips) {
+    for (const CompressedStrip &strip : strips) {
         if (!strip.done) {
             return Error{ErrorKind::compressionFailed, "the image data could not be compressed"};
         }
@@ -295,7 +294,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
     stream.push_back(method);
     stream.push_back(flags);
     uLong adler = 1;
-    for (const CompressedStrip& strip : strips) {
+    for (const CompressedStrip &strip : strips) {
         stream.insert(stream.end(), strip.bytes.begin(), strip.bytes.end());
         adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.dataLength));
     }
@@ -332,7 +331,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image, const EncoderSettings& settings)
+Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView &image, const EncoderSettings &settings)
 {
     assert(image.width >= 0 && image.height >= 0 && "image size must not be negative");
     assert(settings.compressionLevel >= 1 && settings.compressionLevel <= 9 && "zlib levels are 1 to 9");
@@ -343,7 +342,7 @@ Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image,
     assert(image.stride >= std::ptrdiff_t{image.width} * 4 && "stride must hold a row of RGBA pixels");
     try {
         return encodeOrThrow(image, settings);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return Error{ErrorKind::tooLarge, "not enough memory to encode a " + std::to_string(image.width) + "x" +
                                               std::to_string(image.height) + " image"};
     }
@@ -351,9 +350,6 @@ Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image,
 
 }  // namespace detail
 
-Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image)
-{
-    return detail::encodeWith(image, {});
-}
+Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView &image) { return detail::encodeWith(image, {}); }
 
 }  // namespace hb::png

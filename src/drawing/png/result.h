@@ -34,17 +34,17 @@ public:
     bool hasValue() const { return std::holds_alternative<Value>(m_state); }
     explicit operator bool() const { return hasValue(); }
 
-    const Value& value() const&
+    const Value &value() const &
     {
         assert(hasValue() && "Result::value() called on an error");
         return std::get<Value>(m_state);
     }
-    Value&& value() &&
+    Value &&value() &&
     {
         assert(hasValue() && "Result::value() called on an error");
         return std::get<Value>(std::move(m_state));
     }
-    const ErrorType& error() const
+    const ErrorType &error() const
     {
         assert(!hasValue() && "Result::error() called on a value");
         return std::get<ErrorType>(m_state);

@@ -11,9 +11,10 @@ ImageContext::ImageContext(graphics::Size size, ContextOpacity opacity, double s
     }
 }
 
-void ImageContext::draw(const graphics::Layer& layer)
+void ImageContext::draw(const graphics::Layer &layer)
 {
-    if (!m_active) return;
+    if (!m_active)
+        return;
     RenderOptions options = m_options;
     if (m_cleared) {
         options.backdrop = Backdrop::existing;
@@ -28,13 +29,16 @@ void ImageContext::draw(const graphics::Layer& layer)
 
 std::optional<Image> ImageContext::takeImage() const
 {
-    if (!m_active) return std::nullopt;
-    if (m_cleared) return m_image;
+    if (!m_active)
+        return std::nullopt;
+    if (m_cleared)
+        return m_image;
     // Nothing drawn yet: the cleared context, which is never written until the first drawing.
     Image blank(m_image.width(), m_image.height());
     if (m_opacity == ContextOpacity::opaque) {
-        auto* bytes = blank.data();
-        for (std::size_t index = 3; index < blank.byteCount(); index += 4) bytes[index] = 255;
+        auto *bytes = blank.data();
+        for (std::size_t index = 3; index < blank.byteCount(); index += 4)
+            bytes[index] = 255;
     }
     return blank;
 }

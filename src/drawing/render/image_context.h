@@ -26,7 +26,7 @@ public:
     double scale() const { return m_scale; }
 
     // Draws the tree over what the context holds (the first draw over the cleared context).
-    void draw(const graphics::Layer& layer);
+    void draw(const graphics::Layer &layer);
 
     // A copy of the image drawn so far; nothing without a current context.
     std::optional<Image> takeImage() const;

@@ -23,8 +23,7 @@ constexpr int folderWidth = 320;
 
 }  // namespace
 
-AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
-    : QDialog(parent), m_library(library)
+AppSettingsPage::AppSettingsPage(photos::PhotoLibrary &library, QWidget *parent) : QDialog(parent), m_library(library)
 {
     m_heading = new QLabel(this);
     QFont headingFont = m_heading->font();
@@ -50,11 +49,11 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
         showStatus();
     });
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto *buttons = new QDialogButtonBox(this);
     m_closeButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
+    auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_heading);
     layout->addWidget(m_none);
     layout->addWidget(m_full);
@@ -68,9 +67,9 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
 
 void AppSettingsPage::present()
 {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget *parent = QApplication::activeWindow();
     if (parent == nullptr) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window->isVisible()) {
                 parent = window;
                 break;
@@ -78,14 +77,14 @@ void AppSettingsPage::present()
         }
     }
     // A dialog with a parent stays above its window, centred over it, and goes with it.
-    auto* page = new AppSettingsPage(photos::PhotoLibrary::shared(), parent);
+    auto *page = new AppSettingsPage(photos::PhotoLibrary::shared(), parent);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->show();
     page->raise();
     page->activateWindow();
 }
 
-void AppSettingsPage::changeEvent(QEvent* event)
+void AppSettingsPage::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -109,15 +108,15 @@ void AppSettingsPage::showStatus()
     // Restricted access is set for the device, not by the person: it is shown but cannot be
     // changed here.
     const bool restricted = status == AuthorizationStatus::restricted;
-    for (QAbstractButton* button : m_choices->buttons()) {
+    for (QAbstractButton *button : m_choices->buttons()) {
         button->setEnabled(!restricted);
     }
-    QAbstractButton* current = m_choices->button(photos::rawValue(status));
+    QAbstractButton *current = m_choices->button(photos::rawValue(status));
     m_choices->setExclusive(current != nullptr);
     if (current != nullptr) {
         current->setChecked(true);
     } else {
-        for (QAbstractButton* button : m_choices->buttons()) {
+        for (QAbstractButton *button : m_choices->buttons()) {
             button->setChecked(false);
         }
         m_choices->setExclusive(true);

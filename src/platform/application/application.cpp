@@ -20,18 +20,18 @@ Application::Application(SettingsPagePresenter presentSettingsPage)
     assert(m_presentSettingsPage && "an application needs a way to show its settings page");
 }
 
-Application& Application::shared()
+Application &Application::shared()
 {
     static Application application([] { AppSettingsPage::present(); });
     return application;
 }
 
-bool Application::canOpenURL(const QUrl& url) const
+bool Application::canOpenURL(const QUrl &url) const
 {
     return url == QUrl(openSettingsURLString()) || url_opener::canOpenWithDesktop(url);
 }
 
-void Application::openURL(const QUrl& url)
+void Application::openURL(const QUrl &url)
 {
     if (url == QUrl(openSettingsURLString())) {
         m_presentSettingsPage();

@@ -8,9 +8,9 @@ namespace hb::haptics {
 namespace {
 
 // The player in force. Swapped only by ScopedPlayer (tests); read on every play from any thread.
-std::atomic<Player*>& currentPlayer()
+std::atomic<Player *> &currentPlayer()
 {
-    static std::atomic<Player*> player{&deviceRecorder()};
+    static std::atomic<Player *> player{&deviceRecorder()};
     return player;
 }
 
@@ -46,7 +46,7 @@ void Recorder::clear()
     m_history.clear();
 }
 
-Recorder& deviceRecorder()
+Recorder &deviceRecorder()
 {
     static Recorder recorder;
     return recorder;
@@ -54,7 +54,7 @@ Recorder& deviceRecorder()
 
 void play(Feedback feedback) { currentPlayer().load()->play(feedback); }
 
-ScopedPlayer::ScopedPlayer(Player& player) : m_previous(currentPlayer().exchange(&player)) {}
+ScopedPlayer::ScopedPlayer(Player &player) : m_previous(currentPlayer().exchange(&player)) {}
 
 ScopedPlayer::~ScopedPlayer() { currentPlayer().store(m_previous); }
 

@@ -32,8 +32,8 @@ LibraryOptions LibraryOptions::standard()
     const QString pictures = files::writableLocation(QStandardPaths::PicturesLocation);
     LibraryOptions options;
     options.assetFolder = pictures + QLatin1Char('/') + QCoreApplication::applicationName();
-    options.authorizationFile = files::writableLocation(QStandardPaths::AppDataLocation)
-                                + QStringLiteral("/privacy/photo-library-authorization");
+    options.authorizationFile = files::writableLocation(QStandardPaths::AppDataLocation) +
+                                QStringLiteral("/privacy/photo-library-authorization");
     return options;
 }
 
@@ -56,7 +56,7 @@ AuthorizationStatus keptStatus(int value)
     return AuthorizationStatus::notDetermined;
 }
 
-AuthorizationStatus readStatus(const QString& path)
+AuthorizationStatus readStatus(const QString &path)
 {
     // Never blocks: a FIFO at the path reads as unreadable.
     const files::ReadResult read = files::readRegularFile(QFile::encodeName(path).toStdString());
@@ -64,11 +64,12 @@ AuthorizationStatus readStatus(const QString& path)
         return AuthorizationStatus::notDetermined;
     }
     bool isNumber = false;
-    const int value = QString::fromLatin1(QByteArray::fromStdString(read.bytes.substr(0, 32))).trimmed().toInt(&isNumber);
+    const int value =
+        QString::fromLatin1(QByteArray::fromStdString(read.bytes.substr(0, 32))).trimmed().toInt(&isNumber);
     return isNumber ? keptStatus(value) : AuthorizationStatus::notDetermined;
 }
 
-void writeStatus(const QString& path, AuthorizationStatus status)
+void writeStatus(const QString &path, AuthorizationStatus status)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -118,7 +119,7 @@ PhotoLibrary::PhotoLibrary(LibraryOptions options) : m_state(std::make_shared<St
 
 PhotoLibrary::~PhotoLibrary() = default;
 
-PhotoLibrary& PhotoLibrary::shared()
+PhotoLibrary &PhotoLibrary::shared()
 {
     static PhotoLibrary library(LibraryOptions::standard());
     return library;
@@ -133,7 +134,8 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
     assert(handler && "an authorisation request needs a handler");
     const std::weak_ptr<State> weakState = m_state;
     if (m_state->currentStatus() != AuthorizationStatus::notDetermined) {
-        m_state->worker.post([state = m_state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
+        m_state->worker.post(
+            [state = m_state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
         return;
     }
     // The prompt is a window: it is shown from the main thread, after this call has returned.
@@ -173,7 +175,7 @@ void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completi
     });
 }
 
-const QString& PhotoLibrary::assetFolder() const { return m_state->options.assetFolder; }
+const QString &PhotoLibrary::assetFolder() const { return m_state->options.assetFolder; }
 
 bool PhotoLibrary::isWorkerThread() const { return m_state->worker.isCurrent(); }
 

@@ -333,8 +333,7 @@ bool LazyGrid::ensureRowTops(const ColumnGeometry &geometry)
     const int columns = geometry.columns;
     const int columnWidth = columnWidthOf(geometry);
     const int rows = rowCount(static_cast<int>(m_ids.size()), columns);
-    if (!m_rowTopsStale && m_rowTopsColumns == columns && m_rowTopsWidth == columnWidth &&
-        rowTopsCount() == rows + 1) {
+    if (!m_rowTopsStale && m_rowTopsColumns == columns && m_rowTopsWidth == columnWidth && rowTopsCount() == rows + 1) {
         return true;
     }
     m_rowTops.clear();

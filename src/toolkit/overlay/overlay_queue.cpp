@@ -5,9 +5,9 @@
 
 namespace hb::overlay {
 
-OverlayQueue::OverlayQueue(Settings settings, Scheduler& scheduler, Listener listener)
+OverlayQueue::OverlayQueue(Settings settings, Scheduler &scheduler, Listener listener)
     : m_settings(settings), m_scheduler(scheduler), m_listener(std::move(listener)),
-      m_self(std::make_shared<OverlayQueue*>(this))
+      m_self(std::make_shared<OverlayQueue *>(this))
 {
     assert(m_settings.maximumCount >= 1 && "a container shows at least one view");
 }
@@ -17,7 +17,7 @@ OverlayQueue::~OverlayQueue() = default;
 std::vector<OverlayQueue::Id> OverlayQueue::waiting() const
 {
     std::vector<Id> ids;
-    for (const Waiting& entry : m_waiting) {
+    for (const Waiting &entry : m_waiting) {
         ids.push_back(entry.id);
     }
     return ids;
@@ -45,10 +45,10 @@ void OverlayQueue::dismiss(Id id)
         scheduleNextIfRoom();
         return;
     }
-    std::erase_if(m_waiting, [id](const Waiting& entry) { return entry.id == id; });
+    std::erase_if(m_waiting, [id](const Waiting &entry) { return entry.id == id; });
 }
 
-void OverlayQueue::show(const Waiting& entry)
+void OverlayQueue::show(const Waiting &entry)
 {
     m_onScreen.push_back(entry.id);
     if (entry.autoDismiss.after) {
@@ -75,7 +75,7 @@ void OverlayQueue::scheduleNextIfRoom()
         if (!self) {
             return;
         }
-        OverlayQueue& queue = **self;
+        OverlayQueue &queue = **self;
         queue.m_moveScheduled = false;
         // The waiting line or the room may have changed meanwhile (a dropped request, a new show).
         if (queue.m_waiting.empty() || static_cast<int>(queue.m_onScreen.size()) >= queue.m_settings.maximumCount) {

@@ -11,7 +11,7 @@ void MainQueueScheduler::schedule(std::chrono::milliseconds delay, std::function
     dispatch::postAfter(delay, std::move(work));
 }
 
-MainQueueScheduler& MainQueueScheduler::shared()
+MainQueueScheduler &MainQueueScheduler::shared()
 {
     static MainQueueScheduler scheduler;
     return scheduler;

@@ -21,7 +21,7 @@ class MainQueueScheduler final : public Scheduler {
 public:
     void schedule(std::chrono::milliseconds delay, std::function<void()> work) override;
 
-    static MainQueueScheduler& shared();
+    static MainQueueScheduler &shared();
 };
 
 // A clock that only moves when told. Work is run in the order it falls due (in the order it was

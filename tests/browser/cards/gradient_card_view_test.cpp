@@ -1,13 +1,13 @@
 #include "browser/cards/gradient_card_view.h"
 
-#include "browser/toasts/message.h"
 #include "app_string_table.h"
+#include "browser/toasts/message.h"
 #include "card_test_support.h"
-#include "manual_animation_driver.h"
 #include "drawing/png/png.h"
 #include "drawing/render/renderer.h"
-#include "toolkit/screen/main_screen.h"
+#include "manual_animation_driver.h"
 #include "png_reader/png_reader.h"
+#include "toolkit/screen/main_screen.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +36,7 @@ using testing::FixtureCard;
 using testing::layeredTree;
 using testing::LoggedEvent;
 
-app::LikesList storedLikes(CardWorld& world)
-{
-    return app::settings::uigradientsLikes.bind(world.store).value();
-}
+app::LikesList storedLikes(CardWorld &world) { return app::settings::uigradientsLikes.bind(world.store).value(); }
 
 class CardTest : public ::testing::Test {
 protected:
@@ -54,7 +51,7 @@ protected:
     std::vector<LoggedEvent> selectItems()
     {
         std::vector<LoggedEvent> events = world.events();
-        std::erase_if(events, [](const LoggedEvent& event) { return event.name != QStringLiteral("select_item"); });
+        std::erase_if(events, [](const LoggedEvent &event) { return event.name != QStringLiteral("select_item"); });
         return events;
     }
 
@@ -66,7 +63,7 @@ protected:
 TEST_F(CardTest, ALikeGoesToTheFrontAndAnUnlikeTakesOutEveryCopy)
 {
     struct Case {
-        const char* name;
+        const char *name;
         QString storedBefore;  // likes-list text; empty: nothing stored
         app::LikesList after;
         bool liked;
@@ -80,7 +77,7 @@ TEST_F(CardTest, ALikeGoesToTheFrontAndAnUnlikeTakesOutEveryCopy)
         {"another catalog's list is not this one", QStringLiteral("[3]"), {7, 3}, true},
     };
     world.store.setText(app::settings::webgradientsLikes.key, QStringLiteral("[7,8]"));
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         if (row.storedBefore.isNull()) {
             world.store.remove(app::settings::uigradientsLikes.key);
@@ -125,23 +122,24 @@ TEST_F(CardTest, TheHeartFollowsTheStoreWhoeverWritesIt)
 TEST_F(CardTest, DisplayNamesFollowTheLanguageSetting)
 {
     struct Case {
-        const char* name;
+        const char *name;
         app::LocaleConstants locale;
-        const FixtureCard& card;
+        const FixtureCard &card;
         QString title;
     };
     const Case cases[] = {
         {"English", app::LocaleConstants::en, first, QStringLiteral("No. 8  Warm Flame")},
-        {"Chinese adds the Chinese name", app::LocaleConstants::zh_CN, first, QStringLiteral("No. 8  Warm Flame(温暖火焰)")},
+        {"Chinese adds the Chinese name", app::LocaleConstants::zh_CN, first,
+         QStringLiteral("No. 8  Warm Flame(温暖火焰)")},
         {"canonically equal names show once", app::LocaleConstants::zh_CN, second, QStringLiteral("No. 1  Rosé")},
         {"English again", app::LocaleConstants::en, second, QStringLiteral("No. 1  Rosé")},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         app::settings::selectedLocale.bind(world.store).set(row.locale);
         EXPECT_EQ(row.card.titleText(), row.title);
         // The title on screen follows the setting without a rebuild.
-        EXPECT_EQ(row.card.findChild<QLabel*>()->text(), row.title);
+        EXPECT_EQ(row.card.findChild<QLabel *>()->text(), row.title);
     }
 }
 
@@ -189,7 +187,7 @@ TEST_F(CardTest, TheTitleRowFollowsANewFontInItsLargerStyle)
     base.setPointSizeF(17.0);
     world.window.setFont(base);
     QCoreApplication::processEvents();
-    const QFont title = first.findChild<QLabel*>()->font();
+    const QFont title = first.findChild<QLabel *>()->font();
     EXPECT_EQ(title.families(), base.families());
     EXPECT_DOUBLE_EQ(title.pointSizeF(), 20.0);
     EXPECT_EQ(first.likeButton()->font(), title);
@@ -201,7 +199,7 @@ TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)
     QTest::mouseClick(second.copyButton(), Qt::LeftButton);
     EXPECT_EQ(world.toastTexts(second), QStringList{QStringLiteral("Copied")});
     EXPECT_TRUE(world.toastTexts(first).isEmpty());
-    const auto* toast = static_cast<const Message*>(second.toastContainer()->viewsOnScreen().front());
+    const auto *toast = static_cast<const Message *>(second.toastContainer()->viewsOnScreen().front());
     EXPECT_EQ(toast->parentWidget(), &second);
     EXPECT_EQ(toast->messageHeight(), 60.0);
     EXPECT_EQ(toast->textColor(), ColorStyle(theme::PlatformColor::green));
@@ -210,8 +208,8 @@ TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)
 
     const std::vector<LoggedEvent> events = selectItems();
     ASSERT_EQ(events.size(), 1U);
-    EXPECT_EQ(events[0].parameters, (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
-                                                 {QStringLiteral("value"), 0}}));
+    EXPECT_EQ(events[0].parameters,
+              (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")}, {QStringLiteral("value"), 0}}));
 }
 
 TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
@@ -222,7 +220,7 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
     EXPECT_EQ(world.toastTexts(first).size(), 3);
     EXPECT_EQ(first.toastContainer()->waitingCount(), 1U);
     // A tap dismisses one at once; the waiting one comes half a second later.
-    overlay::OverlayView* tapped = first.toastContainer()->viewsOnScreen()[1];
+    overlay::OverlayView *tapped = first.toastContainer()->viewsOnScreen()[1];
     QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->rect().center());
     EXPECT_EQ(world.toastTexts(first).size(), 2);
     world.clock.advance(499ms);
@@ -237,13 +235,13 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
 TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
 {
     hb::testing::ManualAnimationDriver animations;
-    QWindow* window = world.window.windowHandle();
+    QWindow *window = world.window.windowHandle();
     ASSERT_NE(window, nullptr);
-    QPushButton* copy = first.copyButton();
+    QPushButton *copy = first.copyButton();
     const QPoint onCopy = copy->mapTo(&world.window, copy->rect().center());
     QTest::mouseClick(window, Qt::LeftButton, {}, onCopy);
     ASSERT_EQ(world.toastTexts(first).size(), 1);
-    overlay::OverlayView* arriving = first.toastContainer()->viewsOnScreen().front();
+    overlay::OverlayView *arriving = first.toastContainer()->viewsOnScreen().front();
 
     // Move on until the arriving toast lies over Copy, as it does on its way in.
     const QPoint copyOnCard = copy->mapTo(&first, copy->rect().center());
@@ -268,7 +266,7 @@ TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
 TEST_F(CardTest, AToastOnACardNarrowerThanItKeepsItsMargins)
 {
     QTest::mouseClick(second.copyButton(), Qt::LeftButton);
-    const auto* toast = static_cast<const Message*>(second.toastContainer()->viewsOnScreen().front());
+    const auto *toast = static_cast<const Message *>(second.toastContainer()->viewsOnScreen().front());
     const QRect place = second.toastContainer()->targetGeometry(toast);
     // The whole card's width, the fill 20 points in from each side, centred 10 above the middle.
     EXPECT_EQ(place, QRect(0, (520 - 80) / 2, 300, 60));
@@ -296,7 +294,7 @@ TEST_F(CardTest, HapticsFollowTheStoredSettingAtEachAction)
     first.handleSaveResult(ReportedError(SaveImageError::noImage), true);
     first.handleSaveResult(std::nullopt, false);
     EXPECT_EQ(world.hapticDevice.history(), (std::vector<Feedback>{Feedback::lightImpact, Feedback::errorNotification,
-                                                              Feedback::successNotification}));
+                                                                   Feedback::successNotification}));
 }
 
 TEST_F(CardTest, TappingTheSquareOpensThePreviewAndNothingElseDoes)
@@ -304,7 +302,7 @@ TEST_F(CardTest, TappingTheSquareOpensThePreviewAndNothingElseDoes)
     QTest::mouseClick(first.gradientSquare(), Qt::LeftButton);
     EXPECT_EQ(first.previewsOpened, 1);
     QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::mouseClick(first.findChild<QLabel*>(), Qt::LeftButton);
+    QTest::mouseClick(first.findChild<QLabel *>(), Qt::LeftButton);
     EXPECT_EQ(first.previewsOpened, 1);
     EXPECT_EQ(second.previewsOpened, 0);
     // Nothing but the preview.
@@ -321,7 +319,7 @@ render::Image expectedPixels(double side, double scale)
 {
     auto tree = layeredTree();
     tree->setFrame({{0, 0}, {side, side}});
-    for (const auto& sublayer : tree->sublayers()) {
+    for (const auto &sublayer : tree->sublayers()) {
         sublayer->setFrame({{0, 0}, {side, side}});
     }
     render::Image image;
@@ -329,19 +327,19 @@ render::Image expectedPixels(double side, double scale)
     return image;
 }
 
-png::testing::DecodedImage decodeFile(const QString& path)
+png::testing::DecodedImage decodeFile(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = file.readAll();
     auto decoded = png::testing::decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
     EXPECT_TRUE(decoded) << path.toStdString();
     return decoded ? decoded.value() : png::testing::DecodedImage{};
 }
 
 // Premultiplies a decoded straight-alpha image as the PNG module promises to round-trip it.
-std::vector<std::uint8_t> premultiplied(const png::testing::DecodedImage& image)
+std::vector<std::uint8_t> premultiplied(const png::testing::DecodedImage &image)
 {
     std::vector<std::uint8_t> pixels = image.pixels;
     for (std::size_t index = 0; index + 3 < pixels.size(); index += 4) {
@@ -396,7 +394,7 @@ TEST_F(CardTest, AStoredWidthOutsideTheSlidersRangeSavesAtTheNearestEnd)
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
     const double scale = screen::mainScreenScale();
     struct Case {
-        const char* name;
+        const char *name;
         double stored;
         double saved;
     };
@@ -409,13 +407,13 @@ TEST_F(CardTest, AStoredWidthOutsideTheSlidersRangeSavesAtTheNearestEnd)
         {"zero", 0, 200},
         {"negative", -40, 200},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         const QStringList before = world.savedFiles();
         app::settings::itemWidth.bind(world.store).set(row.stored);
         QTest::mouseClick(first.saveButton(), Qt::LeftButton);
         world.settle();
         QStringList files = world.savedFiles();
-        for (const QString& old : before) {
+        for (const QString &old : before) {
             files.removeAll(old);
         }
         ASSERT_EQ(files.size(), 1) << row.name;
@@ -435,7 +433,7 @@ TEST(CardRendering, TheImageIsTheSquareAtTheGivenScaleOrNothing)
     EXPECT_EQ(image->width(), static_cast<int>(std::lround(600.0 * scale)));
     EXPECT_EQ(image->height(), image->width());
     // The sublayers were sized with the root, so they fill the square as on the card.
-    for (const auto& sublayer : tree->sublayers()) {
+    for (const auto &sublayer : tree->sublayers()) {
         EXPECT_EQ(sublayer->frame(), tree->frame());
     }
     EXPECT_EQ(*image, expectedPixels(600.0, scale));
@@ -448,7 +446,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
 {
     enum class Expect { saved, refused, settingsPage };
     struct Case {
-        const char* name;
+        const char *name;
         int status;
         bool promptAllows;
         Expect expect;
@@ -463,7 +461,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         {"limited asks, allowed", 4, true, Expect::saved},
         {"above 4 asks, declined", 5, false, Expect::refused},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         CardWorld world(row.promptAllows);
         FixtureCard card(world, 3);
@@ -491,7 +489,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         case Expect::refused: {
             ASSERT_EQ(toasts.size(), 1);
             EXPECT_EQ(toasts[0], ReportedError(SaveImageError::photoAuthorizationFailed).localizedDescription());
-            const auto* toast = static_cast<const Message*>(card.toastContainer()->viewsOnScreen().front());
+            const auto *toast = static_cast<const Message *>(card.toastContainer()->viewsOnScreen().front());
             EXPECT_EQ(toast->messageHeight(), 200.0);
             EXPECT_EQ(toast->textColor(), ColorStyle(theme::PlatformColor::pink));
             EXPECT_TRUE(world.savedFiles().isEmpty());
@@ -511,17 +509,17 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
 TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
 {
     struct Case {
-        const char* name;
+        const char *name;
         photos::WriteStep step;
         int error;
-        const char* inMessage;
+        const char *inMessage;
     };
     const Case cases[] = {
         {"a folder that cannot be written", photos::WriteStep::createTemporaryFile, EACCES, "cannot be written"},
         {"a full disk", photos::WriteStep::write, ENOSPC, "disk is full"},
         {"a full disk at the flush", photos::WriteStep::flush, EDQUOT, "disk is full"},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         CardWorld world(true, [row](photos::WriteStep step) { return step == row.step ? row.error : 0; });
         FixtureCard card(world, 3);
@@ -536,7 +534,7 @@ TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
         const QStringList toasts = world.toastTexts(card);
         ASSERT_EQ(toasts.size(), 1);
         EXPECT_TRUE(toasts[0].contains(QLatin1String(row.inMessage))) << toasts[0].toStdString();
-        EXPECT_EQ(static_cast<const Message*>(card.toastContainer()->viewsOnScreen().front())->messageHeight(), 200.0);
+        EXPECT_EQ(static_cast<const Message *>(card.toastContainer()->viewsOnScreen().front())->messageHeight(), 200.0);
         EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::errorNotification});
         EXPECT_TRUE(world.savedFiles().isEmpty());
     }
@@ -610,8 +608,8 @@ TEST(CardSaveFailures, ARealFullDiskShowsTheLibrarysMessage)
         while (filler.write(block) == block.size() && filler.flush()) {
         }
     }
-    world.replaceLibrary({disk + QStringLiteral("/Pictures/Huebloom"), world.folder.filePath(QStringLiteral("authorization")),
-                          world.prompt, nullptr});
+    world.replaceLibrary({disk + QStringLiteral("/Pictures/Huebloom"),
+                          world.folder.filePath(QStringLiteral("authorization")), world.prompt, nullptr});
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
     FixtureCard card(world, 3);
     card.setGeometry(0, 0, 400, 560);
@@ -630,11 +628,11 @@ TEST(CardSaveFailures, ARealFullDiskShowsTheLibrarysMessage)
 // Records, at each haptic, whether the "DownloadImage" event is in the log yet.
 class OrderWitness final : public haptics::Player {
 public:
-    explicit OrderWitness(CardWorld& world) : m_world(world) {}
+    explicit OrderWitness(CardWorld &world) : m_world(world) {}
     void play(Feedback feedback) override
     {
         bool logged = false;
-        for (const LoggedEvent& event : m_world.events()) {
+        for (const LoggedEvent &event : m_world.events()) {
             logged = logged || event.parameters.value(QStringLiteral("item_name")) == QStringLiteral("DownloadImage");
         }
         heard.push_back({feedback, logged});
@@ -642,7 +640,7 @@ public:
     std::vector<std::pair<Feedback, bool>> heard;
 
 private:
-    CardWorld& m_world;
+    CardWorld &m_world;
 };
 
 TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)
@@ -658,14 +656,13 @@ TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)
     // An entry with no layer gives no image.
     world.layerMissing = true;
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
-    EXPECT_EQ(world.toastTexts(card),
-              QStringList{ReportedError(SaveImageError::noImage).localizedDescription()});
+    EXPECT_EQ(world.toastTexts(card), QStringList{ReportedError(SaveImageError::noImage).localizedDescription()});
     world.layerMissing = false;
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
     world.settle();
 
     EXPECT_EQ(witness.heard, (std::vector<std::pair<Feedback, bool>>{{Feedback::errorNotification, false},
-                                                                    {Feedback::successNotification, true}}));
+                                                                     {Feedback::successNotification, true}}));
     EXPECT_EQ(world.savedFiles().size(), 1);
 }
 

@@ -24,7 +24,7 @@ protected:
     {
         static int argc = 1;
         static char name[] = "dispatch_tests";
-        static char* argv[] = {name, nullptr};
+        static char *argv[] = {name, nullptr};
         m_application = new QCoreApplication(argc, argv);
     }
     static void TearDownTestSuite()
@@ -47,7 +47,7 @@ protected:
         return true;
     }
 
-    static inline QCoreApplication* m_application = nullptr;
+    static inline QCoreApplication *m_application = nullptr;
 };
 
 TEST_F(MainQueueTest, PostedWorkRunsLaterInOrder)
@@ -65,7 +65,7 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread)
 {
     constexpr int threadCount = 4;
     std::mutex mutex;
-    std::vector<QThread*> ranOn;
+    std::vector<QThread *> ranOn;
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&] {
@@ -79,14 +79,14 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread)
             });
         });
     }
-    for (std::thread& thread : threads) {
+    for (std::thread &thread : threads) {
         thread.join();
     }
     ASSERT_TRUE(runUntil([&] {
         const std::lock_guard lock(mutex);
         return ranOn.size() == 2 * threadCount;
     }));
-    for (QThread* thread : ranOn) {
+    for (QThread *thread : ranOn) {
         EXPECT_EQ(thread, m_application->thread());
     }
 }
@@ -106,7 +106,7 @@ TEST_F(MainQueueTest, DelayedWorkWaitsAtLeastItsDelay)
     EXPECT_EQ(ran[0].first, 20);
     EXPECT_EQ(ran[1].first, 300);
     EXPECT_EQ(ran[2].first, 600);
-    for (const auto& [delay, elapsed] : ran) {
+    for (const auto &[delay, elapsed] : ran) {
         EXPECT_GE(elapsed, delay) << "ran before its delay";
     }
 }

@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleOptionButton>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QToolButton>
 #include <QWidget>
@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "fake_desktop_portal.h"
+#include "qt_test_support.h"
 #include "toolkit/theme/app_style.h"
 #include "toolkit/theme/desktop_color_scheme.h"
 #include "toolkit/theme/palette.h"
-#include "fake_desktop_portal.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -29,9 +29,15 @@ using hb::theme::ColorScheme;
 using hb::theme::PlatformColor;
 
 const std::vector<PlatformColor> allColors = {
-    PlatformColor::systemBackground, PlatformColor::secondarySystemBackground, PlatformColor::label,
-    PlatformColor::secondaryLabel,   PlatformColor::separator,                 PlatformColor::accent,
-    PlatformColor::blue,             PlatformColor::green,                     PlatformColor::pink,
+    PlatformColor::systemBackground,
+    PlatformColor::secondarySystemBackground,
+    PlatformColor::label,
+    PlatformColor::secondaryLabel,
+    PlatformColor::separator,
+    PlatformColor::accent,
+    PlatformColor::blue,
+    PlatformColor::green,
+    PlatformColor::pink,
     PlatformColor::red,
 };
 
@@ -44,12 +50,12 @@ TEST(Palette, EachSchemeHasItsOwnColoursAndReadsBackFromItsPalette)
             EXPECT_EQ(hb::theme::platformColor(color, palette), hb::theme::platformColor(color, scheme));
         }
         // Text must stand out from the background it is drawn on.
-        const int contrast = std::abs(palette.color(QPalette::WindowText).lightness() -
-                                      palette.color(QPalette::Window).lightness());
+        const int contrast =
+            std::abs(palette.color(QPalette::WindowText).lightness() - palette.color(QPalette::Window).lightness());
         EXPECT_GT(contrast, 200);
     }
-    for (const PlatformColor color : {PlatformColor::systemBackground, PlatformColor::label,
-                                      PlatformColor::accent, PlatformColor::red}) {
+    for (const PlatformColor color :
+         {PlatformColor::systemBackground, PlatformColor::label, PlatformColor::accent, PlatformColor::red}) {
         EXPECT_NE(hb::theme::platformColor(color, ColorScheme::light),
                   hb::theme::platformColor(color, ColorScheme::dark));
     }
@@ -173,7 +179,8 @@ TEST(AppStyle, UncheckedChoicesShowTheirEdgeInBothSchemes)
         hb::theme::applyColorScheme(scheme);
         QRadioButton radio;
         QCheckBox check;
-        for (QAbstractButton *button : {static_cast<QAbstractButton *>(&radio), static_cast<QAbstractButton *>(&check)}) {
+        for (QAbstractButton *button :
+             {static_cast<QAbstractButton *>(&radio), static_cast<QAbstractButton *>(&check)}) {
             button->resize(button->sizeHint());
             const QImage image = button->grab().toImage();
             QStyleOptionButton option;
@@ -211,8 +218,8 @@ TEST(AppStyle, KeyboardFocusShowsASolidRing)
         tool->setAutoRaise(true);
         tool->setText(QStringLiteral("♥"));
         tool->setMinimumSize(30, 30);
-        for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(flat),
-                                static_cast<QWidget *>(tool)}) {
+        for (QWidget *widget :
+             {static_cast<QWidget *>(first), static_cast<QWidget *>(flat), static_cast<QWidget *>(tool)}) {
             widget->setFocusPolicy(Qt::StrongFocus);
             layout->addWidget(widget);
         }

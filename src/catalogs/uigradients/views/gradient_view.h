@@ -20,14 +20,14 @@ class GradientView : public view::View {
 public:
     // Both run setup() once the fields hold their starting values: this class's setup, since a
     // subclass's override cannot be reached from a constructor. A zero frame:
-    explicit GradientView(QWidget* parent = nullptr);
-    explicit GradientView(const graphics::Rect& frame, QWidget* parent = nullptr);
+    explicit GradientView(QWidget *parent = nullptr);
+    explicit GradientView(const graphics::Rect &frame, QWidget *parent = nullptr);
 
     // A gradient layer.
     static std::shared_ptr<graphics::Layer> layerClass();
 
     // The backing layer as a gradient layer; null only for a subclass that chose another class.
-    graphics::GradientLayer* gradientLayer() const { return layer().asGradientLayer(); }
+    graphics::GradientLayer *gradientLayer() const { return layer().asGradientLayer(); }
 
     // Absent colours or locations reach the layer as empty lists.
     virtual std::optional<std::vector<graphics::Color>> colors() const { return m_colors; }
@@ -64,13 +64,13 @@ public:
     // n to k(n - 1) + 1); otherwise it differs only between stops, since no evenly spaced list can
     // bend where the old one did. Absent when `list` is absent or empty; `list` itself when `other`
     // is absent or not longer.
-    static std::optional<std::vector<graphics::Color>> stretchedColors(
-        const std::optional<std::vector<graphics::Color>>& list,
-        const std::optional<std::vector<graphics::Color>>& other);
+    static std::optional<std::vector<graphics::Color>>
+    stretchedColors(const std::optional<std::vector<graphics::Color>> &list,
+                    const std::optional<std::vector<graphics::Color>> &other);
 
 protected:
     // For a subclass that brings its own backing layer.
-    GradientView(std::shared_ptr<graphics::Layer> layer, const graphics::Rect& frame, QWidget* parent);
+    GradientView(std::shared_ptr<graphics::Layer> layer, const graphics::Rect &frame, QWidget *parent);
 
 private:
     void pushColors();

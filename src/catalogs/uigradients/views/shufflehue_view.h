@@ -13,8 +13,8 @@ namespace hb {
 class ShufflehueView : public GradientView {
 public:
     // Both end with randomize(false, no completion), this class's own.
-    explicit ShufflehueView(QWidget* parent = nullptr);
-    explicit ShufflehueView(const graphics::Rect& frame, QWidget* parent = nullptr);
+    explicit ShufflehueView(QWidget *parent = nullptr);
+    explicit ShufflehueView(const graphics::Rect &frame, QWidget *parent = nullptr);
 
     // The last entry drawn by randomize; setGradient does not change it, and setting it changes
     // nothing on screen.

@@ -12,12 +12,12 @@ namespace hb::render::detail {
 // operations point into.
 class Plan {
 public:
-    Plan(const graphics::Layer& root, double scale, int width, int height, Backdrop backdrop);
-    Plan(const Plan&) = delete;
-    Plan& operator=(const Plan&) = delete;
+    Plan(const graphics::Layer &root, double scale, int width, int height, Backdrop backdrop);
+    Plan(const Plan &) = delete;
+    Plan &operator=(const Plan &) = delete;
 
-    const KernelPlan& kernelPlan() const { return m_kernelPlan; }
-    const std::vector<KernelOp>& ops() const { return m_ops; }
+    const KernelPlan &kernelPlan() const { return m_kernelPlan; }
+    const std::vector<KernelOp> &ops() const { return m_ops; }
 
     // For every row, 1 when all its pixels have the same colour: each operation on the row covers
     // the whole width and does not vary along x.
@@ -29,11 +29,11 @@ public:
     // Numbers that fix a row's pixels: two rows with equal keys are drawn identically. A key is
     // rowKeySize() numbers.
     std::size_t rowKeySize() const;
-    void rowKey(int row, double* key) const;
+    void rowKey(int row, double *key) const;
 
 private:
-    void addLayer(const graphics::Layer& layer, double offsetX, double offsetY);
-    void addGradient(const graphics::GradientLayer& layer, KernelOp op);
+    void addLayer(const graphics::Layer &layer, double offsetX, double offsetY);
+    void addGradient(const graphics::GradientLayer &layer, KernelOp op);
     void finish();
 
     double m_scale;

@@ -68,7 +68,8 @@ public:
         m_stopping.store(true);
         m_bell.fetch_add(1);
         m_bell.notify_all();
-        for (auto& worker : m_workers) worker.join();
+        for (auto &worker : m_workers)
+            worker.join();
     }
 
     void alarm()
@@ -78,13 +79,14 @@ public:
     }
 
     // False when the pool is busy with another call.
-    bool tryRun(int count, int helpers, const std::function<void(int)>& task)
+    bool tryRun(int count, int helpers, const std::function<void(int)> &task)
     {
         std::unique_lock callLock(m_callMutex, std::try_to_lock);
-        if (!callLock.owns_lock()) return false;
+        if (!callLock.owns_lock())
+            return false;
         const int participants = helpers + 1;
         for (int slot = 0; slot < participants; ++slot) {
-            auto& share = m_shares[static_cast<std::size_t>(slot)];
+            auto &share = m_shares[static_cast<std::size_t>(slot)];
             share.next.store(count * slot / participants, std::memory_order_relaxed);
             share.end = count * (slot + 1) / participants;
         }
@@ -117,15 +119,16 @@ private:
     void notifySleepers()
     {
         m_bell.fetch_add(1);
-        if (m_sleepers.load() > 0) m_bell.notify_one();
+        if (m_sleepers.load() > 0)
+            m_bell.notify_one();
     }
 
     // Runs this participant's own indices, then what is left of the others'.
     void work(int slot)
     {
-        const auto& task = *m_task;
+        const auto &task = *m_task;
         for (int offset = 0; offset < m_participants; ++offset) {
-            auto& share = m_shares[static_cast<std::size_t>((slot + offset) % m_participants)];
+            auto &share = m_shares[static_cast<std::size_t>((slot + offset) % m_participants)];
             for (int index = share.next.fetch_add(1, std::memory_order_relaxed); index < share.end;
                  index = share.next.fetch_add(1, std::memory_order_relaxed)) {
                 task(index);
@@ -138,9 +141,12 @@ private:
     {
         std::uint64_t state = m_state.load(std::memory_order_relaxed);
         do {
-            if (generationOf(state) != generation || (state & kOpen) == 0) return;
-        } while (!m_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed));
-        if (slot < m_participants) work(slot);
+            if (generationOf(state) != generation || (state & kOpen) == 0)
+                return;
+        } while (
+            !m_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed));
+        if (slot < m_participants)
+            work(slot);
         m_state.fetch_sub(1, std::memory_order_release);
     }
 
@@ -149,11 +155,14 @@ private:
     {
         while (true) {
             for (int spin = 0; spin < 64; ++spin) {
-                if (generationOf(m_state.load(std::memory_order_acquire)) != generation) return true;
+                if (generationOf(m_state.load(std::memory_order_acquire)) != generation)
+                    return true;
                 spinPause();
             }
-            if (m_alarms.load(std::memory_order_relaxed) != alarms) return true;
-            if (m_stopping.load(std::memory_order_relaxed) || Clock::now() >= until) return false;
+            if (m_alarms.load(std::memory_order_relaxed) != alarms)
+                return true;
+            if (m_stopping.load(std::memory_order_relaxed) || Clock::now() >= until)
+                return false;
         }
     }
 
@@ -170,7 +179,8 @@ private:
                     m_bell.wait(rung);
                 }
                 m_sleepers.fetch_sub(1);
-                if (m_sleepers.load() > 0) m_bell.notify_all();
+                if (m_sleepers.load() > 0)
+                    m_bell.notify_all();
             }
             const std::uint64_t now = generationOf(m_state.load(std::memory_order_acquire));
             const std::uint64_t alarmsNow = m_alarms.load(std::memory_order_relaxed);
@@ -187,7 +197,7 @@ private:
 
     std::mutex m_callMutex;
     std::vector<Share> m_shares;
-    const std::function<void(int)>* m_task = nullptr;
+    const std::function<void(int)> *m_task = nullptr;
     int m_participants = 0;
     alignas(64) std::atomic<std::uint64_t> m_state{0};
     alignas(64) std::atomic<std::uint64_t> m_alarms{0};
@@ -197,7 +207,7 @@ private:
     std::vector<std::thread> m_workers;
 };
 
-Pool& sharedPool()
+Pool &sharedPool()
 {
     static Pool pool(hardwareThreadCount() - 1);
     return pool;
@@ -215,15 +225,19 @@ int hardwareThreadCount()
 
 void wakeWorkers()
 {
-    if (hardwareThreadCount() > 1) sharedPool().alarm();
+    if (hardwareThreadCount() > 1)
+        sharedPool().alarm();
 }
 
-void parallelFor(int count, int threads, const std::function<void(int)>& task)
+void parallelFor(int count, int threads, const std::function<void(int)> &task)
 {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     const int helpers = std::min({threads - 1, count - 1, hardwareThreadCount() - 1});
-    if (helpers > 0 && sharedPool().tryRun(count, helpers, task)) return;
-    for (int index = 0; index < count; ++index) task(index);
+    if (helpers > 0 && sharedPool().tryRun(count, helpers, task))
+        return;
+    for (int index = 0; index < count; ++index)
+        task(index);
 }
 
 }  // namespace hb::render::detail
