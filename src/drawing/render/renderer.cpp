@@ -340,7 +340,11 @@ void render(const graphics::Layer &root, double scale, ImageView target, const R
 
     const int drawChunks = chunks(drawn.size());
     detail::parallelFor(drawChunks, threads, [&](int chunk) {
-        const auto [begin, end] = share(drawn.size(), drawChunks, chunk);
+        // Named variables, not a structured binding: the fill run's lambda below captures `end`,
+        // which clang 14 refuses for a binding.
+        const std::pair<std::size_t, std::size_t> range = share(drawn.size(), drawChunks, chunk);
+        const std::size_t begin = range.first;
+        const std::size_t end = range.second;
         for (std::size_t position = begin; position < end; ++position) {
             const int row = drawn[position];
             const auto index = static_cast<std::size_t>(row);
