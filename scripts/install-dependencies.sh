@@ -20,13 +20,14 @@ app_packages=(
 
 # GoogleTest; libpng, with which the tests read PNG files back; a virtual X server, a clipboard
 # tool, a private D-Bus and the desktop's own checkers of the launcher entry and AppStream data;
-# clang with libFuzzer; Python for the include-graph check; xdotool and ImageMagick to drive the app
-# and look at it; the benchmark libraries and their peers (libdeflate, cairo).
+# clang with libFuzzer, and clang-format for the house style; Python for the include-graph check;
+# xdotool and ImageMagick to drive the app and look at it; the benchmark libraries and their peers
+# (libdeflate, cairo).
 test_packages=(
     libgtest-dev libgmock-dev
     libpng-dev
     xvfb xauth xclip dbus-daemon desktop-file-utils appstream
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     python3
     xdotool imagemagick
     libbenchmark-dev libdeflate-dev libcairo2-dev
