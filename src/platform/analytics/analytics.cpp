@@ -2,6 +2,7 @@
 
 #include "platform/bundle/bundle.h"
 #include "platform/dispatch/serial_queue.h"
+#include "platform/files/publish.h"
 #include "platform/files/standard_folders.h"
 
 #include <QDateTime>
@@ -66,22 +67,6 @@ bool isPlainFileName(const QString &name)
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-bool writeAll(int descriptor, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 struct Analytics::State {
@@ -135,7 +120,7 @@ void Analytics::State::writePending()
     }
     // One write per batch, through to the kernel, so a crash after flush() keeps the lines. A
     // batch goes in whole or not at all: what part of it reached a full disk is taken back.
-    if (!writeAll(log, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
+    if (!files::writeAll(log, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
         const int error = errno;
         startNewLine = ::ftruncate(log, before.st_size) != 0;
         warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped")

@@ -23,22 +23,6 @@ StepAnswer ask(const PublishOptions &options, PublishStep step)
     return options.hook ? options.hook(step) : StepAnswer::proceed();
 }
 
-bool writeAll(int descriptor, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(descriptor, data, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 // A name for the next temporary of this process: the process number tells a later start whether
 // its writer is still running; the rest makes it unique.
 std::string temporaryName(const std::string &prefix)
@@ -206,6 +190,22 @@ void finish(const std::string &folder, const PublishOptions &options, Temporary 
 bool processIsRunning(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
 
 }  // namespace
+
+bool writeAll(int descriptor, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
 
 PublishResult publishReplacing(const std::string &folder, const std::string &name, std::string_view bytes,
                                const PublishOptions &options)

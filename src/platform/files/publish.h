@@ -100,6 +100,10 @@ struct ReadResult {
 // other doubt is unreadable.
 ReadResult readRegularFile(const std::string &path);
 
+// Writes all `size` bytes to an open descriptor, going on where a signal cut a write short; false,
+// with errno set, when a write fails.
+bool writeAll(int descriptor, const char *data, std::size_t size);
+
 // The folder part and the name part of a path ("." for a bare name).
 std::string folderOf(const std::string &path);
 std::string nameOf(const std::string &path);
