@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 
+#include "fifo_watchdog.h"
 #include "log_capture.h"
 
 #include <gtest/gtest.h>
@@ -243,32 +244,16 @@ TEST(Analytics, ALogPathThatIsNoRegularFileCostsTheEventsWithoutBlocking)
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("analytics.jsonl"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    std::promise<void> flushed;
-    std::shared_future<void> done = flushed.get_future().share();
-    std::atomic<bool> hung{false};
-    // Should the writer block, a reader lets it go on after a while and the test fails.
-    std::thread watchdog([&, done] {
-        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            hung = true;
-            const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            std::this_thread::sleep_for(std::chrono::seconds(1));
-            if (reader >= 0) {
-                ::close(reader);
-            }
-        }
-    });
     QStringList lines;
-    {
+    const bool blocked = hb::testing::blockedOnFifo(path, hb::testing::FifoPeer::reader, [&] {
         Analytics analytics(folder.path());
         analytics.configure(Configuration{});
         lines = loggedLinesOf([&] {
             analytics.logEvent(QStringLiteral("screen_view"), {});
             analytics.flush();
         });
-    }
-    flushed.set_value();
-    watchdog.join();
-    EXPECT_FALSE(hung) << "the writer blocked on the FIFO";
+    });
+    EXPECT_FALSE(blocked) << "the writer blocked on the FIFO";
     EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
 }
 

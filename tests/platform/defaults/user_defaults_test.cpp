@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "fifo_watchdog.h"
 #include "log_capture.h"
 
 #include <gtest/gtest.h>
@@ -612,23 +613,11 @@ TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
 // so that the open goes on, and the test fails instead of hanging.
 std::unique_ptr<UserDefaults> openWithoutHanging(const QString &file, QStringList *lines)
 {
-    std::promise<void> opened;
-    std::shared_future<void> done = opened.get_future().share();
-    std::atomic<bool> hung{false};
-    std::thread watchdog([&, done] {
-        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            hung = true;
-            const int writer = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0) {
-                ::close(writer);
-            }
-        }
-    });
     std::unique_ptr<UserDefaults> store;
-    *lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
-    opened.set_value();
-    watchdog.join();
-    EXPECT_FALSE(hung) << "opening the store blocked";
+    const bool blocked = hb::testing::blockedOnFifo(file, hb::testing::FifoPeer::writer, [&] {
+        *lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
+    });
+    EXPECT_FALSE(blocked) << "opening the store blocked";
     return store;
 }
 

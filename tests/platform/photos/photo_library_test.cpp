@@ -1,3 +1,4 @@
+#include "fifo_watchdog.h"
 #include "photo_prompt_double.h"
 #include "platform/photos/photo_library.h"
 
@@ -234,23 +235,10 @@ TEST_F(PhotoLibraryTest, AStatusPathThatIsNoRegularFileReadsAsUndeterminedWithou
     const QString path = root.filePath(QStringLiteral("state/authorization"));
     QDir().mkpath(root.filePath(QStringLiteral("state")));
     ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    std::promise<void> opened;
-    std::shared_future<void> done = opened.get_future().share();
-    std::atomic<bool> hung{false};
-    // Should the library block, a writer lets it go on after a while and the test fails.
-    std::thread watchdog([&, done] {
-        if (done.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
-            hung = true;
-            const int writer = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-            if (writer >= 0) {
-                ::close(writer);
-            }
-        }
-    });
-    const AuthorizationStatus status = PhotoLibrary(options()).authorizationStatus();
-    opened.set_value();
-    watchdog.join();
-    EXPECT_FALSE(hung) << "reading the status blocked";
+    AuthorizationStatus status = AuthorizationStatus::authorized;
+    const bool blocked = hb::testing::blockedOnFifo(path, hb::testing::FifoPeer::writer,
+                                                    [&] { status = PhotoLibrary(options()).authorizationStatus(); });
+    EXPECT_FALSE(blocked) << "reading the status blocked";
     EXPECT_EQ(status, AuthorizationStatus::notDetermined);
 }
 
