@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -254,14 +255,43 @@ GradientCardView::~GradientCardView() = default;
 
 namespace {
 
-void invalidateLayoutTree(QLayout* layout)
+// The height a word-wrapping plain-text label takes showing `text` in `width`, worked out as the
+// label does: the text's wrapped lines in its font, inside its margins.
+int wrappedLabelHeight(const QLabel& label, const QString& text, int width)
 {
-    for (int index = 0; index < layout->count(); ++index) {
-        if (QLayout* inner = layout->itemAt(index)->layout()) {
-            invalidateLayoutTree(inner);
+    const QMargins margins = label.contentsMargins();
+    const int extra = 2 * label.margin();
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(label.layoutDirection(), label.alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const int flags = static_cast<int>(alignment.toInt()) | Qt::TextWordWrap;
+    const int textWidth = std::max(label.minimumWidth(), width) - extra - margins.left() - margins.right();
+    const QRect bounds = label.fontMetrics().boundingRect(0, 0, textWidth, 2000, flags, text);
+    const int height = bounds.height() + extra + margins.top() + margins.bottom();
+    return std::clamp(height, label.minimumHeight(), label.maximumHeight());
+}
+
+// The height of a row of the card showing `text` in its label: the label takes the width the
+// others leave it, at their own sizes, and the row is as high as the tallest of them.
+int rowHeightShowing(const QLayout& row, const QLabel& label, const QString& text, int width)
+{
+    int labelWidth = width;
+    int tallest = 0;
+    int shown = 0;
+    for (int index = 0; index < row.count(); ++index) {
+        QLayoutItem* item = row.itemAt(index);
+        if (item->isEmpty()) {
+            continue;
+        }
+        if (shown++ > 0) {
+            labelWidth -= row.spacing();
+        }
+        if (item->widget() != &label) {
+            const QSize size = item->sizeHint();
+            labelWidth -= size.width();
+            tallest = std::max(tallest, size.height());
         }
     }
-    layout->invalidate();
+    return std::max(tallest, wrappedLabelHeight(label, text, labelWidth));
 }
 
 QString displayNameOf(const CardEntry& entry, const app::LocaleConstants& locale)
@@ -293,17 +323,30 @@ QString GradientCardView::titleTextOf(const CardEntry& entry) const
 
 int GradientCardView::heightForWidthShowing(const CardEntry& entry, int width) const
 {
-    const QString title = title_->text();
-    const QString colors = colorText_->text();
-    title_->setText(titleTextOf(entry));
-    colorText_->setText(entry.colorText());
-    // A new text reaches the rows' cached heights only when the layout is next activated, which a
-    // card never shown never is.
-    invalidateLayoutTree(layout());
-    const int height = heightForWidth(width);
-    title_->setText(title);
-    colorText_->setText(colors);
-    invalidateLayoutTree(layout());
+    // Worked out from the layout's parts and the two texts' wrapped lines, with no text set on a
+    // label and no layout run: a grid measures many cards at each new width.
+    const QLayout* column = layout();
+    const QMargins margins = column->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = margins.top() + margins.bottom();
+    int shown = 0;
+    for (int index = 0; index < column->count(); ++index) {
+        QLayoutItem* item = column->itemAt(index);
+        if (item->isEmpty()) {
+            continue;
+        }
+        if (shown++ > 0) {
+            height += column->spacing();
+        }
+        const QLayout* row = item->layout();
+        if (row != nullptr && row->indexOf(title_) >= 0) {
+            height += rowHeightShowing(*row, *title_, titleTextOf(entry), inner);
+        } else if (row != nullptr && row->indexOf(colorText_) >= 0) {
+            height += rowHeightShowing(*row, *colorText_, entry.colorText(), inner);
+        } else {
+            height += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+        }
+    }
     return height;
 }
 
