@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -481,26 +482,52 @@ void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int
 void GradientCardView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
+    painter.drawPixmap(0, 0, outlinePixmap());
+
+    // The square's focus ring, in the gap around it: the gradient covers the square itself.
+    if (static_cast<const GradientSquare*>(square_)->showsFocusRing()) {
+        const QPen ring = theme::focusRingPen(palette());
+        const double offset = focusRingGap + ring.widthF() / 2.0;
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(ring);
+        painter.drawPath(shape::continuousRoundedRect(QRectF(square_->geometry()).adjusted(-offset, -offset, offset, offset),
+                                                      app::standardCornerRadius + offset));
+    }
+}
+
+QPixmap GradientCardView::outlinePixmap() const
+{
+    // Stroking the outline on every paint costs more than the rest of the card: Qt's raster engine
+    // spreads the stroke's spans over its thread pool. Cards of one size and colour share one
+    // drawing of it.
+    const QColor color = theme::platformColor(theme::PlatformColor::separator, palette());
+    const double ratio = devicePixelRatioF();
+    const QString key = QStringLiteral("hb-card-outline-%1x%2@%3-%4")
+                            .arg(width())
+                            .arg(height())
+                            .arg(ratio)
+                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap outline;
+    if (QPixmapCache::find(key, &outline)) {
+        return outline;
+    }
+    outline = QPixmap(size() * ratio);
+    outline.setDevicePixelRatio(ratio);
+    outline.fill(Qt::transparent);
+    QPainter painter(&outline);
     painter.setRenderHint(QPainter::Antialiasing);
-    QPen outline(theme::platformColor(theme::PlatformColor::separator, palette()), outlineWidth, Qt::SolidLine,
-                 Qt::FlatCap, Qt::MiterJoin);
-    outline.setMiterLimit(10.0);
-    painter.setPen(outline);
+    QPen pen(color, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    pen.setMiterLimit(10.0);
+    painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     // A stroked shape's line is centred on its outline, half of it outside the card; a widget
     // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
     const double half = outlineWidth / 2.0;
     painter.drawPath(shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
                                                   app::standardCornerRadius));
-
-    // The square's focus ring, in the gap around it: the gradient covers the square itself.
-    if (static_cast<const GradientSquare*>(square_)->showsFocusRing()) {
-        const QPen ring = theme::focusRingPen(palette());
-        const double offset = focusRingGap + ring.widthF() / 2.0;
-        painter.setPen(ring);
-        painter.drawPath(shape::continuousRoundedRect(QRectF(square_->geometry()).adjusted(-offset, -offset, offset, offset),
-                                                      app::standardCornerRadius + offset));
-    }
+    painter.end();
+    QPixmapCache::insert(key, outline);
+    return outline;
 }
 
 void GradientCardView::showEvent(QShowEvent* event)

@@ -143,6 +143,7 @@ private:
     void applyTitleFont();
     QString titleTextOf(const CardEntry& entry) const;
     void refreshTitle();
+    [[nodiscard]] QPixmap outlinePixmap() const;
     void refreshHeart();
     void retranslate();
     void recolor();
