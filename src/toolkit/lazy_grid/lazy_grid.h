@@ -43,7 +43,8 @@ public:
     using CellFactory = std::function<QWidget *(int index)>;
     // The height of the row holding the items [firstIndex, endIndex) of the current list at the
     // column width (the item width, or less in a view narrower than one column). Asked for every row whenever the width, the columns or the items change, so it
-    // should measure cheaply.
+    // should measure cheaply; with setEstimatesFarRows, only for the rows near the view then, and
+    // for the others as they come near.
     using RowHeight = std::function<int(int firstIndex, int endIndex, int itemWidth)>;
     // One height for every row; without either function, every row is as tall as a built cell.
     using RowHeightForWidth = std::function<int(int itemWidth)>;
