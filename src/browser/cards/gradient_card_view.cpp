@@ -482,7 +482,7 @@ void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int
 void GradientCardView::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, outlinePixmap());
+    drawOutline(painter);
 
     // The square's focus ring, in the gap around it: the gradient covers the square itself.
     if (static_cast<const GradientSquare*>(square_)->showsFocusRing()) {
@@ -495,39 +495,60 @@ void GradientCardView::paintEvent(QPaintEvent* /*event*/)
     }
 }
 
-QPixmap GradientCardView::outlinePixmap() const
+void GradientCardView::drawOutline(QPainter& painter) const
 {
-    // Stroking the outline on every paint costs more than the rest of the card: Qt's raster engine
-    // spreads the stroke's spans over its thread pool. Cards of one size and colour share one
-    // drawing of it.
     const QColor color = theme::platformColor(theme::PlatformColor::separator, palette());
-    const double ratio = devicePixelRatioF();
-    const QString key = QStringLiteral("hb-card-outline-%1x%2@%3-%4")
-                            .arg(width())
-                            .arg(height())
-                            .arg(ratio)
-                            .arg(color.rgba(), 8, 16, QLatin1Char('0'));
-    QPixmap outline;
-    if (QPixmapCache::find(key, &outline)) {
-        return outline;
+    const auto stroke = [&color](QPainter& target, const QRectF& area) {
+        target.setRenderHint(QPainter::Antialiasing);
+        QPen pen(color, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10.0);
+        target.setPen(pen);
+        target.setBrush(Qt::NoBrush);
+        // A stroked shape's line is centred on its outline, half of it outside the card; a widget
+        // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
+        const double half = outlineWidth / 2.0;
+        target.drawPath(shape::continuousRoundedRect(area.adjusted(half, half, -half, -half), app::standardCornerRadius));
+    };
+    // Stroking the whole outline on every paint costs more than the rest of the card (Qt's raster
+    // engine spreads the stroke's spans over its thread pool). It is stroked once, around a square
+    // just large enough for its corners, and drawn in pieces: the corners as they are, each edge
+    // stretched from the straight pixel between them.
+    constexpr int corner = static_cast<int>(2.0 * app::standardCornerRadius) + 2;
+    constexpr int side = 2 * corner + 1;
+    const int w = width();
+    const int h = height();
+    if (w < side || h < side) {
+        painter.save();
+        stroke(painter, QRectF(rect()));
+        painter.restore();
+        return;
     }
-    outline = QPixmap(size() * ratio);
-    outline.setDevicePixelRatio(ratio);
-    outline.fill(Qt::transparent);
-    QPainter painter(&outline);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen pen(color, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setMiterLimit(10.0);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    // A stroked shape's line is centred on its outline, half of it outside the card; a widget
-    // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
-    const double half = outlineWidth / 2.0;
-    painter.drawPath(shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half),
-                                                  app::standardCornerRadius));
-    painter.end();
-    QPixmapCache::insert(key, outline);
-    return outline;
+    const double ratio = devicePixelRatioF();
+    const QString key =
+        QStringLiteral("hb-card-outline-%1@%2-%3").arg(side).arg(ratio).arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap outline;
+    if (!QPixmapCache::find(key, &outline)) {
+        outline = QPixmap(QSize(side, side) * ratio);
+        outline.setDevicePixelRatio(ratio);
+        outline.fill(Qt::transparent);
+        QPainter square(&outline);
+        stroke(square, QRectF(0, 0, side, side));
+        square.end();
+        QPixmapCache::insert(key, outline);
+    }
+    const auto piece = [&painter, &outline, ratio](QRect target, QRect source) {
+        painter.drawPixmap(QRectF(target), outline,
+                           QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
+    };
+    const int far = corner + 1;
+    piece({0, 0, corner, corner}, {0, 0, corner, corner});
+    piece({corner, 0, w - 2 * corner, corner}, {corner, 0, 1, corner});
+    piece({w - corner, 0, corner, corner}, {far, 0, corner, corner});
+    piece({0, corner, corner, h - 2 * corner}, {0, corner, corner, 1});
+    piece({w - corner, corner, corner, h - 2 * corner}, {far, corner, corner, 1});
+    piece({0, h - corner, corner, corner}, {0, far, corner, corner});
+    piece({corner, h - corner, w - 2 * corner, corner}, {corner, far, 1, corner});
+    piece({w - corner, h - corner, corner, corner}, {far, far, corner, corner});
 }
 
 void GradientCardView::showEvent(QShowEvent* event)
