@@ -19,9 +19,9 @@ namespace {
 
 using hb::defaults::UserDefaults;
 
-void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+void quiet(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-QTemporaryDir& scratch()
+QTemporaryDir &scratch()
 {
     // tmpfs when there is one: every save syncs, and a disk would make each run take milliseconds.
     static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
@@ -30,14 +30,14 @@ QTemporaryDir& scratch()
     return dir;
 }
 
-void clear(const QString& folder)
+void clear(const QString &folder)
 {
     QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
         dir.remove(name);
 }
 
-QByteArray read(const QString& path)
+QByteArray read(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -49,31 +49,31 @@ struct Readable {
     std::optional<std::int64_t> integer;
     std::optional<double> real;
     std::optional<QString> text;
-    bool operator==(const Readable&) const = default;
+    bool operator==(const Readable &) const = default;
 };
 
-std::map<QString, Readable> readAll(const UserDefaults& store)
+std::map<QString, Readable> readAll(const UserDefaults &store)
 {
     std::map<QString, Readable> values;
-    for (const QString& key : store.keys())
+    for (const QString &key : store.keys())
         values[key] = {store.boolValue(key), store.integerValue(key), store.realValue(key), store.textValue(key)};
     return values;
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qInstallMessageHandler(quiet);
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const QString folder = scratch().path();
     clear(folder);
     const QString path = folder + QStringLiteral("/preferences.json");
-    const QByteArray original(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QByteArray original(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     {
         QFile file(path);
         FUZZ_CHECK(file.open(QIODevice::WriteOnly) && file.write(original) == original.size());

@@ -13,7 +13,7 @@
 
 namespace {
 
-bool isNormalised(const QString& path)
+bool isNormalised(const QString &path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return false;
@@ -22,7 +22,7 @@ bool isNormalised(const QString& path)
     if (path.endsWith(QLatin1Char('/')))
         return false;
     const QStringList components = path.mid(1).split(QLatin1Char('/'));
-    for (const QString& component : components) {
+    for (const QString &component : components) {
         if (component.isEmpty() || component == QLatin1String(".") || component == QLatin1String(".."))
             return false;
     }
@@ -34,9 +34,9 @@ bool isNormalised(const QString& path)
 // Input: the first line is a pattern, the second its enclosing path, and each further line a
 // navigation: "<" followed by anything goes back by the line's length, "!" navigates replacing,
 // anything else navigates pushing.
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QString input = QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QString input = QString::fromUtf8(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const QStringList lines = input.split(QLatin1Char('\n'));
     const QString pattern = lines.value(0);
     const QString enclosing = lines.value(1, QStringLiteral("/"));
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     hb::router::Navigator navigator;
     for (qsizetype i = 2; i < lines.size(); ++i) {
-        const QString& line = lines[i];
+        const QString &line = lines[i];
         if (line.startsWith(QLatin1Char('<')))
             navigator.goBack(static_cast<int>(line.size()));
         else if (line.startsWith(QLatin1Char('!')))
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QString current = navigator.currentPath();
         FUZZ_CHECK(isNormalised(current));
         FUZZ_CHECK(hb::router::resolvePath(QStringLiteral("/"), current) == current);
-        for (const QString& entry : navigator.history())
+        for (const QString &entry : navigator.history())
             FUZZ_CHECK(isNormalised(entry));
         FUZZ_CHECK(route.resolved() != QLatin1String("*") || route.matches(current));
     }

@@ -10,11 +10,11 @@
 //
 //   png_bench [--benchmark_filter=...]     prints Google Benchmark's rows, then a summary table.
 #include "catalogs/webgradients/gradients.h"
-#include "platform/files/publish.h"
 #include "drawing/png/encoder_p.h"
 #include "drawing/png/png.h"
 #include "drawing/png/unpremultiply_p.h"
 #include "drawing/render/renderer.h"
+#include "platform/files/publish.h"
 #include "qt_peer.h"
 
 #include <QBuffer>
@@ -41,19 +41,18 @@ namespace {
 
 // Encodes and writes a picture as the app's photo library does: a new temporary file, flushed to
 // the disk, renamed into place.
-bool savePng(const std::filesystem::path& path, const hb::png::PremultipliedRgbaView& view)
+bool savePng(const std::filesystem::path &path, const hb::png::PremultipliedRgbaView &view)
 {
     const auto encoded = hb::png::encode(view);
     if (!encoded) {
         return false;
     }
-    const auto& bytes = encoded.value();
+    const auto &bytes = encoded.value();
     const hb::files::PublishOptions options{".bench-", 0666, false, nullptr};
     return hb::files::publishReplacing(path.parent_path().string(), path.filename().string(),
-                                       {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, options)
+                                       {reinterpret_cast<const char *>(bytes.data()), bytes.size()}, options)
         .published();
 }
-
 
 constexpr int imageSide = 1800;
 
@@ -65,7 +64,10 @@ struct Image {
     hb::png::PremultipliedRgbaView view() const { return {pixels.data(), width, height, std::ptrdiff_t{width} * 4}; }
 };
 
-std::uint8_t quantise(double value) { return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0)); }
+std::uint8_t quantise(double value)
+{
+    return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
 
 // A two-colour gradient at 135 degrees, like most catalog entries.
 Image diagonalGradient()
@@ -77,7 +79,7 @@ Image diagonalGradient()
     for (int y = 0; y < imageSide; ++y) {
         for (int x = 0; x < imageSide; ++x) {
             const double t = ((x + 0.5) + (y + 0.5)) / (2.0 * imageSide);
-            std::uint8_t* out = &image.pixels[(std::size_t(y) * imageSide + std::size_t(x)) * 4];
+            std::uint8_t *out = &image.pixels[(std::size_t(y) * imageSide + std::size_t(x)) * 4];
             for (int c = 0; c < 3; ++c) {
                 out[c] = quantise(from[c] + (to[c] - from[c]) * t);
             }
@@ -102,7 +104,7 @@ Image layeredGradient()
             const double dx = ((x + 0.5) / imageSide - 0.3) / 0.8;
             const double dy = (v - 0.2) / 0.6;
             const double falloff = 0.55 + 0.45 * std::clamp(1.0 - std::sqrt(dx * dx + dy * dy), 0.0, 1.0);
-            std::uint8_t* out = &image.pixels[(std::size_t(y) * imageSide + std::size_t(x)) * 4];
+            std::uint8_t *out = &image.pixels[(std::size_t(y) * imageSide + std::size_t(x)) * 4];
             for (int c = 0; c < 3; ++c) {
                 const double base = stops[segment][c] + (stops[segment + 1][c] - stops[segment][c]) * local;
                 out[c] = quantise(base * falloff);
@@ -115,22 +117,22 @@ Image layeredGradient()
 
 // ---- catalog entries, drawn by our renderer and by QPainter ----------------------------------
 
+using hb::bench::qtDrawLayer;
 using hb::graphics::GradientLayer;
 using hb::graphics::Layer;
-using hb::bench::qtDrawLayer;
 
 std::shared_ptr<Layer> sizedTree(std::size_t index, int pixels)
 {
     auto root = hb::Gradients::allCases()[index].layer();
     const hb::graphics::Size size{pixels / 3.0, pixels / 3.0};
     root->setFrame({{0, 0}, size});
-    for (const auto& sublayer : root->sublayers()) {
+    for (const auto &sublayer : root->sublayers()) {
         sublayer->setFrame({{0, 0}, size});
     }
     return root;
 }
 
-Image drawnByUs(const Layer& root, int pixels)
+Image drawnByUs(const Layer &root, int pixels)
 {
     hb::render::Image drawn;
     hb::render::render(root, {pixels / 3.0, pixels / 3.0}, 3.0, drawn);
@@ -139,7 +141,7 @@ Image drawnByUs(const Layer& root, int pixels)
     return image;
 }
 
-QImage drawnByQt(const Layer& root, int pixels)
+QImage drawnByQt(const Layer &root, int pixels)
 {
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
@@ -151,18 +153,18 @@ QImage drawnByQt(const Layer& root, int pixels)
 struct Scene {
     std::string name;
     Image image;
-    QImage qimage;        // what QImage::save is given: the same pixels, or Qt's drawing of the entry
+    QImage qimage;  // what QImage::save is given: the same pixels, or Qt's drawing of the entry
     bool drawnByQt = false;
     QImage ourPixelsForQt;  // for entries drawn by Qt, our drawing in a QImage, converted before timing
 };
 
-QImage toQImage(const Image& image)
+QImage toQImage(const Image &image)
 {
     QImage result(image.width, image.height, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < image.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(result.scanLine(y));
+        auto *line = reinterpret_cast<QRgb *>(result.scanLine(y));
         for (int x = 0; x < image.width; ++x) {
-            const std::uint8_t* p = &image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
+            const std::uint8_t *p = &image.pixels[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
             line[x] = qRgba(p[0], p[1], p[2], p[3]);
         }
     }
@@ -175,15 +177,15 @@ struct MemorySink {
 
 void appendToSink(png_structp png, png_bytep data, png_size_t length)
 {
-    auto* sink = static_cast<MemorySink*>(png_get_io_ptr(png));
+    auto *sink = static_cast<MemorySink *>(png_get_io_ptr(png));
     sink->bytes.insert(sink->bytes.end(), data, data + length);
 }
 
 void flushSink(png_structp) {}
 
 // libpng reports errors with longjmp, so the frame that calls setjmp holds no C++ objects.
-bool writeWithLibpng(png_structp png, png_infop info, const Image& image, int zlibLevel, int filters,
-                     MemorySink* sink, std::uint8_t* row)
+bool writeWithLibpng(png_structp png, png_infop info, const Image &image, int zlibLevel, int filters, MemorySink *sink,
+                     std::uint8_t *row)
 {
     if (setjmp(png_jmpbuf(png))) {
         return false;
@@ -204,7 +206,7 @@ bool writeWithLibpng(png_structp png, png_infop info, const Image& image, int zl
     return true;
 }
 
-std::vector<std::uint8_t> encodeWithLibpng(const Image& image, int zlibLevel, int filters)
+std::vector<std::uint8_t> encodeWithLibpng(const Image &image, int zlibLevel, int filters)
 {
     MemorySink sink;
     std::vector<std::uint8_t> row(std::size_t(image.width) * 4);
@@ -215,7 +217,7 @@ std::vector<std::uint8_t> encodeWithLibpng(const Image& image, int zlibLevel, in
     return written ? std::move(sink.bytes) : std::vector<std::uint8_t>{};
 }
 
-std::vector<std::uint8_t> saveWithQImage(const QImage& image)
+std::vector<std::uint8_t> saveWithQImage(const QImage &image)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -226,7 +228,7 @@ std::vector<std::uint8_t> saveWithQImage(const QImage& image)
 
 // The alternative we measured against: unpremultiply and Up-filter the whole image into one buffer,
 // one libdeflate call. The file is the zlib stream plus the 57 bytes of signature and chunks.
-std::vector<std::uint8_t> encodeWithLibdeflate(const Image& image, int level)
+std::vector<std::uint8_t> encodeWithLibdeflate(const Image &image, int level)
 {
     const std::size_t rowBytes = std::size_t(image.width) * 4;
     const std::size_t filteredSize = (rowBytes + 1) * std::size_t(image.height);
@@ -236,22 +238,23 @@ std::vector<std::uint8_t> encodeWithLibdeflate(const Image& image, int level)
     for (int y = 0; y < image.height; ++y) {
         hb::png::detail::unpremultiplyRow(&image.pixels[std::size_t(y) * rowBytes], current.data(),
                                           std::size_t(image.width));
-        std::uint8_t* out = &filtered[std::size_t(y) * (rowBytes + 1)];
+        std::uint8_t *out = &filtered[std::size_t(y) * (rowBytes + 1)];
         out[0] = y == 0 ? 0 : 2;
         for (std::size_t i = 0; i < rowBytes; ++i) {
             out[1 + i] = std::uint8_t(current[i] - (y == 0 ? 0 : previous[i]));
         }
         std::swap(previous, current);
     }
-    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    libdeflate_compressor *compressor = libdeflate_alloc_compressor(level);
     const std::size_t bound = libdeflate_zlib_compress_bound(compressor, filteredSize);
     const auto compressed = std::make_unique_for_overwrite<std::uint8_t[]>(bound);
-    const std::size_t size = libdeflate_zlib_compress(compressor, filtered.get(), filteredSize, compressed.get(), bound);
+    const std::size_t size =
+        libdeflate_zlib_compress(compressor, filtered.get(), filteredSize, compressed.get(), bound);
     libdeflate_free_compressor(compressor);
     return std::vector<std::uint8_t>(compressed.get(), compressed.get() + size + 57);
 }
 
-void run(benchmark::State& state, const std::function<std::vector<std::uint8_t>()>& encodeOnce)
+void run(benchmark::State &state, const std::function<std::vector<std::uint8_t>()> &encodeOnce)
 {
     std::size_t size = 0;
     for (auto _ : state) {
@@ -265,29 +268,29 @@ void run(benchmark::State& state, const std::function<std::vector<std::uint8_t>(
 // Collects the medians for the closing table while the console shows the usual rows.
 class SummaryReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
+        for (const Run &run : runs) {
             if (run.aggregate_name == "median") {
                 const auto kb = run.counters.find("KB");
-                rows_.push_back({run.run_name.function_name, run.GetAdjustedRealTime(),
-                                 kb == run.counters.end() ? 0.0 : double(kb->second)});
+                m_rows.push_back({run.run_name.function_name, run.GetAdjustedRealTime(),
+                                  kb == run.counters.end() ? 0.0 : double(kb->second)});
             }
         }
     }
 
     void printSummary() const
     {
-        std::map<std::string, const Row*> qimageRow;
-        for (const Row& row : rows_) {
+        std::map<std::string, const Row *> qimageRow;
+        for (const Row &row : m_rows) {
             if (row.name.ends_with("/QImage::save default")) {
                 qimageRow[row.name.substr(0, row.name.find('/'))] = &row;
             }
         }
-        std::printf("\n%-58s %10s %10s %11s %11s\n", "scene / encoder (1800x1800)", "median ms", "KB",
-                    "time/QImage", "size/QImage");
-        for (const Row& row : rows_) {
+        std::printf("\n%-58s %10s %10s %11s %11s\n", "scene / encoder (1800x1800)", "median ms", "KB", "time/QImage",
+                    "size/QImage");
+        for (const Row &row : m_rows) {
             const auto peer = qimageRow.find(row.name.substr(0, row.name.find('/')));
             const double timeRatio = peer == qimageRow.end() ? 0.0 : row.milliseconds / peer->second->milliseconds;
             const double sizeRatio = peer == qimageRow.end() ? 0.0 : row.kilobytes / peer->second->kilobytes;
@@ -302,7 +305,7 @@ private:
         double milliseconds;
         double kilobytes;
     };
-    std::vector<Row> rows_;
+    std::vector<Row> m_rows;
 };
 
 // Every webgradients entry at 600x600, encoded once by each contender; prints the summed sizes and
@@ -311,7 +314,7 @@ void catalogSummary()
 {
     using Clock = std::chrono::steady_clock;
     struct Total {
-        const char* name;
+        const char *name;
         double kilobytes = 0.0;
         double milliseconds = 0.0;
         std::size_t largerThanQt = 0;  // entries whose file is above 1.3 times QImage::save's of Qt's drawing
@@ -320,7 +323,7 @@ void catalogSummary()
                       {"QImage::save, our pixels"},
                       {"ours zlib 6, None or Up per row"},
                       {"ours zlib 8, None or Up per row (default)"}};
-    const auto timed = [](Total& total, auto encodeOnce) {
+    const auto timed = [](Total &total, auto encodeOnce) {
         const auto start = Clock::now();
         const std::size_t size = encodeOnce();
         total.milliseconds += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -335,19 +338,18 @@ void catalogSummary()
         const QImage oursForQt = toQImage(ours);
         const std::size_t qtSize = timed(totals[0], [&] { return saveWithQImage(qt).size(); });
         timed(totals[1], [&] { return saveWithQImage(oursForQt).size(); });
-        const hb::png::detail::EncoderSettings settings[] = {
-            {6, hb::png::detail::Threads::allCores},
-            {}};
+        const hb::png::detail::EncoderSettings settings[] = {{6, hb::png::detail::Threads::allCores}, {}};
         for (std::size_t k = 0; k < std::size(settings); ++k) {
-            const std::size_t size =
-                timed(totals[2 + k], [&] { return hb::png::detail::encodeWith(ours.view(), settings[k]).value().size(); });
-            if (double(size) > 1.3 * double(qtSize)) ++totals[2 + k].largerThanQt;
+            const std::size_t size = timed(
+                totals[2 + k], [&] { return hb::png::detail::encodeWith(ours.view(), settings[k]).value().size(); });
+            if (double(size) > 1.3 * double(qtSize))
+                ++totals[2 + k].largerThanQt;
         }
     }
     std::printf("All %zu webgradients entries at %dx%d, each encoded once (our encoders on all cores)\n",
                 hb::Gradients::count, pixels, pixels);
     std::printf("%-44s %10s %10s %11s %16s\n", "encoder", "total ms", "total KB", "size/QImage", "entries > 1.3x");
-    for (const Total& total : totals) {
+    for (const Total &total : totals) {
         std::printf("%-44s %10.1f %10.1f %11.2f %16zu\n", total.name, total.milliseconds, total.kilobytes,
                     total.kilobytes / totals[0].kilobytes, total.largerThanQt);
     }
@@ -356,34 +358,33 @@ void catalogSummary()
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     catalogSummary();
 
     std::vector<Scene> scenes;
     scenes.push_back({"diagonal", diagonalGradient(), {}, false, {}});
     scenes.push_back({"layered", layeredGradient(), {}, false, {}});
-    for (Scene& scene : scenes) {
+    for (Scene &scene : scenes) {
         scene.qimage = toQImage(scene.image);
     }
     // The renderer benchmark's scenes.
-    for (const auto& [name, index] : {std::pair{"S1 nightFade", 1}, std::pair{"S2 spikyNaga", 71},
+    for (const auto &[name, index] : {std::pair{"S1 nightFade", 1}, std::pair{"S2 spikyNaga", 71},
                                       std::pair{"S3 radial (26)", 26}, std::pair{"S4 aboveClouds", 70}}) {
         const auto tree = sizedTree(std::size_t(index), imageSide);
         Image ours = drawnByUs(*tree, imageSide);
         QImage oursForQt = toQImage(ours);
         scenes.push_back({name, std::move(ours), drawnByQt(*tree, imageSide), true, std::move(oursForQt)});
     }
-    const std::filesystem::path folder =
-        std::filesystem::current_path() / ("png-bench-" + std::to_string(::getpid()));
+    const std::filesystem::path folder = std::filesystem::current_path() / ("png-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
 
     using hb::png::detail::Threads;
-    for (Scene& scene : scenes) {
-        const Image& image = scene.image;
-        const auto add = [&](const std::string& encoder, std::function<std::vector<std::uint8_t>()> encodeOnce) {
+    for (Scene &scene : scenes) {
+        const Image &image = scene.image;
+        const auto add = [&](const std::string &encoder, std::function<std::vector<std::uint8_t>()> encodeOnce) {
             benchmark::RegisterBenchmark((scene.name + "/" + encoder).c_str(),
-                                         [encodeOnce](benchmark::State& state) { run(state, encodeOnce); })
+                                         [encodeOnce](benchmark::State &state) { run(state, encodeOnce); })
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(4)
@@ -415,8 +416,7 @@ int main(int argc, char** argv)
                                          (threads == Threads::allCores ? " all cores" : " one thread") +
                                          (isDefault ? " (default)" : "");
                 add(name, [&image, level, threads] {
-                    return hb::png::detail::encodeWith(image.view(), {level, threads})
-                        .value();
+                    return hb::png::detail::encodeWith(image.view(), {level, threads}).value();
                 });
             }
         }

@@ -9,21 +9,21 @@
 // coming into view, cells far away dropped), the event loop's repaint of what changed, the flush to
 // the window system and, under X, a round trip so the server has the pixels.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollArea>
-#include <QVBoxLayout>
-#include <QDir>
-#include <QFile>
-#include <QKeyEvent>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <unistd.h>
 
@@ -41,8 +41,8 @@
 #include "catalogs/uigradients/ui_gradient.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
-#include "toolkit/lazy_grid/lazy_grid.h"
 #include "platform/router/navigator.h"
+#include "toolkit/lazy_grid/lazy_grid.h"
 #include "toolkit/view/view.h"
 #include "toolkit/widgets/step_slider.h"
 
@@ -145,9 +145,11 @@ struct Frames {
             return;
         }
         const auto at = [&sorted](double fraction) {
-            return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())))];
+            return sorted[std::min(sorted.size() - 1,
+                                   static_cast<std::size_t>(fraction * static_cast<double>(sorted.size())))];
         };
-        std::printf("%s n=%zu median=%.3f p95=%.3f worst=%.3f\n", name, sorted.size(), at(0.5), at(0.95), sorted.back());
+        std::printf("%s n=%zu median=%.3f p95=%.3f worst=%.3f\n", name, sorted.size(), at(0.5), at(0.95),
+                    sorted.back());
     }
 };
 
@@ -205,16 +207,18 @@ int runPeer(int argc, char *argv[])
         QLinearGradient gradient(0, 0, 0, 200);
         for (std::size_t stop = 0; stop < data.colors.size(); ++stop) {
             const hb::graphics::Color &color = data.colors[stop];
-            gradient.setColorAt(data.colors.size() == 1 ? 0.0 : static_cast<double>(stop) / static_cast<double>(data.colors.size() - 1),
-                                QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
-                                                 static_cast<float>(color.blue()), static_cast<float>(color.alpha())));
+            gradient.setColorAt(
+                data.colors.size() == 1 ? 0.0 : static_cast<double>(stop) / static_cast<double>(data.colors.size() - 1),
+                QColor::fromRgbF(static_cast<float>(color.red()), static_cast<float>(color.green()),
+                                 static_cast<float>(color.blue()), static_cast<float>(color.alpha())));
         }
         painter.fillRect(QRect(0, 0, 200, 200), gradient);
         painter.end();
         auto *card = new QWidget;
         auto *column = new QVBoxLayout(card);
         column->setContentsMargins(0, 0, 0, 0);
-        column->addWidget(new QLabel(QStringLiteral("%1 %2").arg(entry.rawValue() + 1).arg(QString::fromStdString(data.name))));
+        column->addWidget(
+            new QLabel(QStringLiteral("%1 %2").arg(entry.rawValue() + 1).arg(QString::fromStdString(data.name))));
         auto *square = new QLabel;
         square->setPixmap(QPixmap::fromImage(picture));
         square->setFixedSize(200, 200);
@@ -304,8 +308,8 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
         // change waited for until it is on disk (written, synced and renamed into place), which
         // is what a store that saves on the caller's thread costs per stop. Both on stores of
         // their own, on the same disk.
-        QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(
-            QStringLiteral("write-XXXXXX")));
+        QTemporaryDir folder(QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                                 .filePath(QStringLiteral("write-XXXXXX")));
         hb::defaults::UserDefaults alone(folder.filePath(QStringLiteral("preferences.json")));
         Frames writes;
         for (int step = 0; step < 80; ++step) {
@@ -320,7 +324,8 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
             const auto start = Clock::now();
             waited.setReal(QStringLiteral("itemWidth"), 200.0 + 10.0 * (step % 41));
             waited.synchronize();
-            waitedWrites.milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            waitedWrites.milliseconds.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }
         waitedWrites.print("slider_store_write_on_disk_ms");
     }
@@ -342,7 +347,6 @@ int runChild(int argc, char *argv[], const QString &mode, std::int64_t spawnedAt
     std::printf("max_cards %d\n", highWater);
     return 0;
 }
-
 
 struct Result {
     std::map<QString, QString> values;
@@ -413,8 +417,8 @@ int runTable(const QString &self)
                                          ? first.values.at(QStringLiteral("rss_first_mb")).toDouble()
                                          : -1.0);
                 }
-                std::printf("first window at item width %d: median %.1f ms (min %.1f, max %.1f); resident %.1f MB\n", width,
-                            median(times), *std::min_element(times.begin(), times.end()),
+                std::printf("first window at item width %d: median %.1f ms (min %.1f, max %.1f); resident %.1f MB\n",
+                            width, median(times), *std::min_element(times.begin(), times.end()),
                             *std::max_element(times.begin(), times.end()), median(memory));
             }
             const Result frames = runOne(self, platform, ratio, 200, QStringLiteral("frames"));

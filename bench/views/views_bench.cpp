@@ -47,10 +47,7 @@ constexpr int kRows = 4;
 constexpr int kViews = kColumns * kRows;
 constexpr int kWebgradients = kViews / 2;
 
-QRect cell(int i)
-{
-    return {(i % kColumns) * kSide, (i / kColumns) * kSide, kSide, kSide};
-}
+QRect cell(int i) { return {(i % kColumns) * kSide, (i / kColumns) * kSide, kSide, kSide}; }
 
 // Webgradients entries whose tree is one axial gradient, in catalog order.
 std::vector<Gradients> plainWebgradients()
@@ -58,26 +55,27 @@ std::vector<Gradients> plainWebgradients()
     std::vector<Gradients> entries;
     for (const Gradients entry : Gradients::allCases()) {
         const auto tree = entry.layer();
-        const GradientLayer* gradient = tree->asGradientLayer();
+        const GradientLayer *gradient = tree->asGradientLayer();
         if (gradient && tree->sublayers().empty() && gradient->type() == GradientLayerType::axial &&
             tree->backgroundFilters().empty()) {
             entries.push_back(entry);
         }
-        if (static_cast<int>(entries.size()) == kWebgradients) break;
+        if (static_cast<int>(entries.size()) == kWebgradients)
+            break;
     }
     return entries;
 }
 
 // The same gradient as a brush over `rect`: the layer's unit-space points stretched to the rect,
 // its colours at their locations (evenly spaced when absent), pad spread as the layer draws.
-QLinearGradient brushFor(const GradientLayer& layer, const QRectF& rect)
+QLinearGradient brushFor(const GradientLayer &layer, const QRectF &rect)
 {
     const auto at = [&rect](hb::graphics::Point p) {
         return QPointF(rect.left() + p.x * rect.width(), rect.top() + p.y * rect.height());
     };
     QLinearGradient brush(at(layer.startPoint()), at(layer.endPoint()));
-    const auto& colors = layer.colors();
-    const auto& locations = layer.locations();
+    const auto &colors = layer.colors();
+    const auto &locations = layer.locations();
     for (std::size_t i = 0; i < colors.size(); ++i) {
         const double even = colors.size() == 1 ? 0.0 : static_cast<double>(i) / static_cast<double>(colors.size() - 1);
         const double position = locations && locations->size() == colors.size() ? (*locations)[i] : even;
@@ -88,9 +86,10 @@ QLinearGradient brushFor(const GradientLayer& layer, const QRectF& rect)
     return brush;
 }
 
-std::shared_ptr<GradientLayer> renderTreeOf(int i, const std::vector<Gradients>& web)
+std::shared_ptr<GradientLayer> renderTreeOf(int i, const std::vector<Gradients> &web)
 {
-    if (i < kWebgradients) return std::dynamic_pointer_cast<GradientLayer>(web[static_cast<std::size_t>(i)].layer());
+    if (i < kWebgradients)
+        return std::dynamic_pointer_cast<GradientLayer>(web[static_cast<std::size_t>(i)].layer());
     auto layer = GradientLayer::make();
     layer->setColors(UIGradient::allCases()[static_cast<std::size_t>(i - kWebgradients)].data().colors);
     return layer;
@@ -102,13 +101,14 @@ public:
     {
         const std::vector<Gradients> web = plainWebgradients();
         for (int i = 0; i < kViews; ++i) {
-            QWidget* view = nullptr;
+            QWidget *view = nullptr;
             if (i < kWebgradients) {
-                auto* wrapper = new hb::GGradientView(web[static_cast<std::size_t>(i)], this);
+                auto *wrapper = new hb::GGradientView(web[static_cast<std::size_t>(i)], this);
                 webViews.push_back(wrapper);
                 view = wrapper;
             } else {
-                auto* wrapper = new hb::RGradientView(UIGradient::allCases()[static_cast<std::size_t>(i - kWebgradients)], this);
+                auto *wrapper =
+                    new hb::RGradientView(UIGradient::allCases()[static_cast<std::size_t>(i - kWebgradients)], this);
                 uiViews.push_back(wrapper);
                 view = wrapper;
             }
@@ -120,22 +120,25 @@ public:
     // Puts every view's kept pixels out of date without changing what it shows.
     void invalidateAll()
     {
-        for (auto* view : webViews) {
-            const auto& root = view->uiView().gradientLayer();
+        for (auto *view : webViews) {
+            const auto &root = view->uiView().gradientLayer();
             root->setFrame(root->frame());
         }
-        for (auto* view : uiViews) view->uiView().setStartPoint(view->uiView().startPoint());
+        for (auto *view : uiViews)
+            view->uiView().setStartPoint(view->uiView().startPoint());
     }
 
     // What a rebuild of the screen does to every wrapper.
     void updateAll()
     {
-        for (auto* view : webViews) view->updateUIView();
-        for (auto* view : uiViews) view->updateUIView();
+        for (auto *view : webViews)
+            view->updateUIView();
+        for (auto *view : uiViews)
+            view->updateUIView();
     }
 
-    std::vector<hb::GGradientView*> webViews;
-    std::vector<hb::RGradientView*> uiViews;
+    std::vector<hb::GGradientView *> webViews;
+    std::vector<hb::RGradientView *> uiViews;
 };
 
 // The peer: one widget that fills the 24 rectangles itself, as an app without our views would.
@@ -144,12 +147,13 @@ public:
     PainterWindow()
     {
         const std::vector<Gradients> web = plainWebgradients();
-        for (int i = 0; i < kViews; ++i) layers.push_back(renderTreeOf(i, web));
+        for (int i = 0; i < kViews; ++i)
+            layers.push_back(renderTreeOf(i, web));
         resize(kColumns * kSide, kRows * kSide);
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
         for (int i = 0; i < kViews; ++i) {
@@ -162,7 +166,7 @@ private:
     std::vector<std::shared_ptr<GradientLayer>> layers;
 };
 
-QImage frameFor(const QWidget& window, double ratio)
+QImage frameFor(const QWidget &window, double ratio)
 {
     QImage frame(QSize(static_cast<int>(window.width() * ratio), static_cast<int>(window.height() * ratio)),
                  QImage::Format_ARGB32_Premultiplied);
@@ -171,27 +175,27 @@ QImage frameFor(const QWidget& window, double ratio)
     return frame;
 }
 
-double ratioOf(const benchmark::State& state)
-{
-    return static_cast<double>(state.range(0));
-}
+double ratioOf(const benchmark::State &state) { return static_cast<double>(state.range(0)); }
 
-void setCounters(benchmark::State& state)
+void setCounters(benchmark::State &state)
 {
     const double ratio = ratioOf(state);
     state.counters["pixels"] = kColumns * kSide * ratio * kRows * kSide * ratio;
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-std::uint64_t renderCount(const ViewsWindow& window)
+std::uint64_t renderCount(const ViewsWindow &window)
 {
     std::uint64_t renders = 0;
-    for (auto* view : window.webViews) renders += view->uiView().renderCount();
-    for (auto* view : window.uiViews) renders += view->uiView().renderCount();
+    for (auto *view : window.webViews)
+        renders += view->uiView().renderCount();
+    for (auto *view : window.uiViews)
+        renders += view->uiView().renderCount();
     return renders;
 }
 
-void BM_Views_FirstPaint(benchmark::State& state)
+void BM_Views_FirstPaint(benchmark::State &state)
 {
     ViewsWindow window;
     QImage frame = frameFor(window, ratioOf(state));
@@ -208,7 +212,7 @@ void BM_Views_FirstPaint(benchmark::State& state)
     setCounters(state);
 }
 
-void BM_Views_FirstPaintAfterRebuild(benchmark::State& state)
+void BM_Views_FirstPaintAfterRebuild(benchmark::State &state)
 {
     ViewsWindow window;
     QImage frame = frameFor(window, ratioOf(state));
@@ -221,7 +225,7 @@ void BM_Views_FirstPaintAfterRebuild(benchmark::State& state)
     setCounters(state);
 }
 
-void BM_Views_RepaintWithoutChange(benchmark::State& state)
+void BM_Views_RepaintWithoutChange(benchmark::State &state)
 {
     ViewsWindow window;
     QImage frame = frameFor(window, ratioOf(state));
@@ -231,13 +235,14 @@ void BM_Views_RepaintWithoutChange(benchmark::State& state)
         window.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
-    if (renderCount(window) != before) state.SkipWithError("a repaint without change rendered again");
+    if (renderCount(window) != before)
+        state.SkipWithError("a repaint without change rendered again");
     setCounters(state);
 }
 
 // For the breakdown: the renderer alone drawing the 24 gradients into 24 reused images, as the views
 // do before they convert and blit. Not a contender.
-void BM_Breakdown_RendererOnly(benchmark::State& state)
+void BM_Breakdown_RendererOnly(benchmark::State &state)
 {
     const std::vector<Gradients> web = plainWebgradients();
     std::vector<std::shared_ptr<GradientLayer>> layers;
@@ -256,7 +261,7 @@ void BM_Breakdown_RendererOnly(benchmark::State& state)
     setCounters(state);
 }
 
-void BM_QPainter_LinearGradientBrushes(benchmark::State& state)
+void BM_QPainter_LinearGradientBrushes(benchmark::State &state)
 {
     PainterWindow window;
     QImage frame = frameFor(window, ratioOf(state));
@@ -269,16 +274,32 @@ void BM_QPainter_LinearGradientBrushes(benchmark::State& state)
 }
 
 BENCHMARK(BM_Views_FirstPaint)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Views_FirstPaintAfterRebuild)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Views_RepaintWithoutChange)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Views_FirstPaintAfterRebuild)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("ratio")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Views_RepaintWithoutChange)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("ratio")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Breakdown_RendererOnly)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_QPainter_LinearGradientBrushes)->Arg(1)->Arg(2)->ArgName("ratio")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QPainter_LinearGradientBrushes)
+    ->Arg(1)
+    ->Arg(2)
+    ->ArgName("ratio")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

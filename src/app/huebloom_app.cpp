@@ -8,7 +8,6 @@
 #include <cstdio>
 
 #include "app/main_window.h"
-#include "stored_settings/stored_settings.h"
 #include "app/termination.h"
 #include "platform/analytics/analytics.h"
 #include "platform/bundle/bundle.h"
@@ -17,6 +16,7 @@
 #include "platform/photos/photo_library.h"
 #include "platform/router/navigator.h"
 #include "platform/single_instance/instance_guard.h"
+#include "stored_settings/stored_settings.h"
 
 namespace hb::app {
 
@@ -48,8 +48,10 @@ HuebloomApp::HuebloomApp(Platform platform)
     : m_platform(std::move(platform)), m_appDelegate(),
       m_selectedLocale(settings::selectedLocale.bind(m_platform.store)),
       m_selectedTheme(settings::selectedTheme.bind(m_platform.store)),
-      m_navigator(std::make_unique<router::Navigator>(QStringLiteral("/"))),
-      m_context{m_platform.store, *m_navigator, m_platform.analytics, m_platform.printLine, m_platform.openURL}
+      m_navigator(std::make_unique<router::Navigator>(QStringLiteral("/"))), m_context{m_platform.store, *m_navigator,
+                                                                                       m_platform.analytics,
+                                                                                       m_platform.printLine,
+                                                                                       m_platform.openURL}
 {
     storeHapticDefaultIfAbsent(m_platform.store);
 }

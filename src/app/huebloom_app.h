@@ -4,9 +4,9 @@
 
 #include "app/app_context.h"
 #include "app/delegates.h"
+#include "platform/defaults/app_storage.h"
 #include "stored_settings/effective_locale.h"
 #include "stored_settings/stored_settings.h"
-#include "platform/defaults/app_storage.h"
 
 namespace hb::router {
 class Navigator;

@@ -1,6 +1,3 @@
 #include "app/huebloom_app.h"
 
-int main(int argc, char *argv[])
-{
-    return hb::app::HuebloomApp::main(argc, argv);
-}
+int main(int argc, char *argv[]) { return hb::app::HuebloomApp::main(argc, argv); }

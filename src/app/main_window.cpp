@@ -23,8 +23,7 @@ i18n::TablePaths appTranslationTables()
 }  // namespace
 
 MainWindow::MainWindow(AppContext &context, defaults::AppStorage<LocaleConstants> selectedLocale,
-                       defaults::AppStorage<Theme> selectedTheme, DeviceLocaleProvider deviceLocale,
-                       QWidget *parent)
+                       defaults::AppStorage<Theme> selectedTheme, DeviceLocaleProvider deviceLocale, QWidget *parent)
     : QWidget(parent), m_selectedLocale(std::move(selectedLocale)), m_selectedTheme(std::move(selectedTheme)),
       m_deviceLocale(std::move(deviceLocale)), m_translations(appTranslationTables())
 {

@@ -5,10 +5,10 @@
 #include <memory>
 
 #include "app/app_context.h"
-#include "stored_settings/effective_locale.h"
-#include "stored_settings/stored_settings.h"
 #include "platform/defaults/app_storage.h"
 #include "platform/i18n/translations.h"
+#include "stored_settings/effective_locale.h"
+#include "stored_settings/stored_settings.h"
 
 namespace hb::theme {
 class DesktopColorScheme;

@@ -6,15 +6,15 @@
 #include <chrono>
 
 #include "browser/catalog_screens/list_scenes.h"
-#include "settings/choice_scenes.h"
-#include "settings/open_source_scene.h"
-#include "settings/settings_scene.h"
-#include "stored_settings/stored_settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/dispatch/main_queue.h"
 #include "platform/router/navigator.h"
 #include "platform/router/redirect.h"
 #include "platform/tracking/tracking.h"
+#include "settings/choice_scenes.h"
+#include "settings/open_source_scene.h"
+#include "settings/settings_scene.h"
+#include "stored_settings/stored_settings.h"
 
 namespace hb::app {
 
@@ -33,9 +33,13 @@ private:
     {
         return {
             {QStringLiteral("webgradients"),
-             [&context] { return new browser::GradientListScene({context.store, context.navigator, context.analytics}); }},
+             [&context] {
+                 return new browser::GradientListScene({context.store, context.navigator, context.analytics});
+             }},
             {QStringLiteral("uigradients"),
-             [&context] { return new browser::ShufflehueListScene({context.store, context.navigator, context.analytics}); }},
+             [&context] {
+                 return new browser::ShufflehueListScene({context.store, context.navigator, context.analytics});
+             }},
             {QStringLiteral("settings/*"), [&context] { return new SettingsRoutes(context); }},
             // "/" at start-up and any unknown path: on to the stored catalog, replacing the entry so
             // that going back never returns here. The binding is read when the redirect is built.
@@ -57,22 +61,19 @@ QWidget *makeSettingsScene(AppContext &context)
 }  // namespace
 
 SettingsRoutes::SettingsRoutes(AppContext &context, QWidget *parent)
-    : router::RouteSwitch(context.navigator,
-                          {
-                              {QStringLiteral("/settings/changeLanguage"),
-                               [&context] {
-                                   return new hb::settings::ChangeLanguageScene(context.navigator, context.store);
-                               }},
-                              {QStringLiteral("/settings/changeAppearance"),
-                               [&context] {
-                                   return new hb::settings::ChangeColorSchemeScene(context.navigator, context.store);
-                               }},
-                              {QStringLiteral("/settings/openSource"),
-                               [&context] { return new hb::settings::OpenSourceScene(context.navigator, context.store); }},
-                              {QStringLiteral("/settings/index"), [&context] { return makeSettingsScene(context); }},
-                              {QStringLiteral("*"), [&context] { return makeSettingsScene(context); }},
-                          },
-                          QStringLiteral("/settings"), parent)
+    : router::RouteSwitch(
+          context.navigator,
+          {
+              {QStringLiteral("/settings/changeLanguage"),
+               [&context] { return new hb::settings::ChangeLanguageScene(context.navigator, context.store); }},
+              {QStringLiteral("/settings/changeAppearance"),
+               [&context] { return new hb::settings::ChangeColorSchemeScene(context.navigator, context.store); }},
+              {QStringLiteral("/settings/openSource"),
+               [&context] { return new hb::settings::OpenSourceScene(context.navigator, context.store); }},
+              {QStringLiteral("/settings/index"), [&context] { return makeSettingsScene(context); }},
+              {QStringLiteral("*"), [&context] { return makeSettingsScene(context); }},
+          },
+          QStringLiteral("/settings"), parent)
 {
 }
 

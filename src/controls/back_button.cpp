@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QShortcut>
 
-#include "stored_settings/haptic_feedback.h"
 #include "platform/router/navigator.h"
+#include "stored_settings/haptic_feedback.h"
 
 namespace hb::controls {
 
@@ -16,8 +16,7 @@ constexpr double chevronSidePadding = 3.0;
 }  // namespace
 
 BackButton::BackButton(router::Navigator &navigator, defaults::UserDefaults &store, QWidget *parent)
-    : NiceButton(symbols::Symbol::chevronBackward, chevronSidePadding, parent), m_navigator(navigator),
-      m_store(store)
+    : NiceButton(symbols::Symbol::chevronBackward, chevronSidePadding, parent), m_navigator(navigator), m_store(store)
 {
     // The desktop form of Command-B. A window shortcut on the button itself is live exactly while
     // the button is on screen in the active window, and it runs the same path as a tap.

@@ -30,20 +30,11 @@ CellButton::CellButton(i18n::LocalizedText title, std::function<void()> action, 
     tintChevron();
 }
 
-QString CellButton::titleText() const
-{
-    return m_titleLabel->text();
-}
+QString CellButton::titleText() const { return m_titleLabel->text(); }
 
-QSize CellButton::sizeHint() const
-{
-    return layout()->sizeHint();
-}
+QSize CellButton::sizeHint() const { return layout()->sizeHint(); }
 
-QSize CellButton::minimumSizeHint() const
-{
-    return layout()->minimumSize();
-}
+QSize CellButton::minimumSizeHint() const { return layout()->minimumSize(); }
 
 void CellButton::activate()
 {
@@ -78,8 +69,8 @@ void CellButton::tintChevron()
     // The chevron takes the same colour as the title: whatever foreground the surroundings give.
     const int side = m_titleLabel->fontMetrics().height();
     const QColor color = palette().color(QPalette::WindowText);
-    m_chevron->setPixmap(symbols::symbolIcon(symbols::Symbol::chevronRight, color)
-                             .pixmap(QSize(side, side), devicePixelRatioF()));
+    m_chevron->setPixmap(
+        symbols::symbolIcon(symbols::Symbol::chevronRight, color).pixmap(QSize(side, side), devicePixelRatioF()));
 }
 
 }  // namespace hb::controls

@@ -17,11 +17,7 @@ QColor withOpacity(QColor color, double opacity)
 NiceButtonStyle NiceButtonStyle::standard(const QColor &accent)
 {
     return NiceButtonStyle{
-        accent,
-        withOpacity(accent, 0.2),
-        withOpacity(accent, 0.3),
-        app::buttonPadding(),
-        10.0,
+        accent, withOpacity(accent, 0.2), withOpacity(accent, 0.3), app::buttonPadding(), 10.0,
     };
 }
 

@@ -10,8 +10,8 @@ namespace hb::controls {
 struct NiceButtonStyle {
     QColor foregroundColor;  // label text and symbols
     QColor backgroundColor;  // fill while not pressed
-    QColor pressedColor;     // fill while pressed
-    double padding = 0.0;    // around the label on all four edges, points
+    QColor pressedColor;  // fill while pressed
+    double padding = 0.0;  // around the label on all four edges, points
     double cornerRadius = 0.0;
 
     // What every button of the app uses: the accent colour for the label and at 0.2 and 0.3

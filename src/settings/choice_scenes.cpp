@@ -39,32 +39,26 @@ ChoiceScene::ChoiceScene(i18n::LocalizedText title, const std::vector<i18n::Loca
 }
 
 ChangeLanguageScene::ChangeLanguageScene(router::Navigator &navigator, defaults::UserDefaults &store, QWidget *parent)
-    : ChoiceScene({"hb::settings::ChangeLanguageScene",
-                   QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "Language")},
-                  {
-                      {"hb::settings::ChangeLanguageScene",
-                       QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "Follow system")},
-                      {"hb::settings::ChangeLanguageScene",
-                       QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "English")},
-                      // The language's own name, a key like every other text: a table may still
-                      // translate it.
-                      {"hb::settings::ChangeLanguageScene",
-                       QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "简体中文")},
-                  },
-                  navigator, store, parent),
+    : ChoiceScene(
+          {"hb::settings::ChangeLanguageScene", QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "Language")},
+          {
+              {"hb::settings::ChangeLanguageScene",
+               QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "Follow system")},
+              {"hb::settings::ChangeLanguageScene", QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "English")},
+              // The language's own name, a key like every other text: a table may still
+              // translate it.
+              {"hb::settings::ChangeLanguageScene", QT_TRANSLATE_NOOP("hb::settings::ChangeLanguageScene", "简体中文")},
+          },
+          navigator, store, parent),
       m_selectedLocale(app::settings::selectedLocale.bind(store))
 {
     showStored(m_selectedLocale.value());
     m_selectedLocale.onChange(this, [this](app::LocaleConstants value) { showStored(value); });
-    connect(m_picker, &InlinePicker::chosen, this, [this](std::size_t index) {
-        m_selectedLocale.set(app::allCases<app::LocaleConstants>().at(index));
-    });
+    connect(m_picker, &InlinePicker::chosen, this,
+            [this](std::size_t index) { m_selectedLocale.set(app::allCases<app::LocaleConstants>().at(index)); });
 }
 
-void ChangeLanguageScene::showStored(app::LocaleConstants value)
-{
-    m_picker->setSelectedIndex(caseIndex(value));
-}
+void ChangeLanguageScene::showStored(app::LocaleConstants value) { m_picker->setSelectedIndex(caseIndex(value)); }
 
 ChangeColorSchemeScene::ChangeColorSchemeScene(router::Navigator &navigator, defaults::UserDefaults &store,
                                                QWidget *parent)
@@ -87,9 +81,6 @@ ChangeColorSchemeScene::ChangeColorSchemeScene(router::Navigator &navigator, def
             [this](std::size_t index) { m_selectedTheme.set(app::allCases<app::Theme>().at(index)); });
 }
 
-void ChangeColorSchemeScene::showStored(app::Theme value)
-{
-    m_picker->setSelectedIndex(caseIndex(value));
-}
+void ChangeColorSchemeScene::showStored(app::Theme value) { m_picker->setSelectedIndex(caseIndex(value)); }
 
 }  // namespace hb::settings

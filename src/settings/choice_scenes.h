@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "stored_settings/setting_types.h"
 #include "platform/defaults/app_storage.h"
 #include "platform/i18n/localized_text.h"
+#include "stored_settings/setting_types.h"
 
 namespace hb::defaults {
 class UserDefaults;

@@ -110,10 +110,7 @@ void InlinePicker::setSelectedIndex(std::size_t index)
     }
 }
 
-QString InlinePicker::labelText() const
-{
-    return m_section.caption()->text();
-}
+QString InlinePicker::labelText() const { return m_section.caption()->text(); }
 
 bool InlinePicker::eventFilter(QObject *watched, QEvent *event)
 {

@@ -27,8 +27,7 @@ std::optional<OpenSourceModel> decodeEntry(const QJsonValue &value)
             return std::nullopt;
         }
     }
-    return OpenSourceModel{members[0].toString(), members[1].toString(), members[2].toString(),
-                           members[3].toString()};
+    return OpenSourceModel{members[0].toString(), members[1].toString(), members[2].toString(), members[3].toString()};
 }
 
 }  // namespace

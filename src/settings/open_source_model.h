@@ -14,9 +14,9 @@ namespace hb::settings {
 // One entry of the open-source page: a named piece of software with its version, licence type and
 // full licence text, as the "licenses" resource lists it.
 struct OpenSourceModel {
-    QString name;     // the section header, and the entry's identity in the list
-    QString text;     // the licence text, verbatim
-    QString type;     // the licence type, e.g. "MIT"
+    QString name;  // the section header, and the entry's identity in the list
+    QString text;  // the licence text, verbatim
+    QString type;  // the licence type, e.g. "MIT"
     QString version;  // looked up in the string table when shown
 
     friend bool operator==(const OpenSourceModel &, const OpenSourceModel &) = default;

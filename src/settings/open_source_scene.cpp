@@ -15,9 +15,9 @@
 #include <cmath>
 #include <memory>
 
+#include "drawing/shape/continuous_rounded_rect.h"
 #include "settings/settings_header.h"
 #include "stored_settings/app_constants.h"
-#include "drawing/shape/continuous_rounded_rect.h"
 #include "toolkit/theme/palette.h"
 
 namespace hb::settings {
@@ -181,8 +181,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override
     {
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        if ((modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier)
-            && (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
+        if ((modifiers == Qt::NoModifier || modifiers == Qt::ControlModifier) &&
+            (event->key() == Qt::Key_Home || event->key() == Qt::Key_End)) {
             QScrollBar &bar = *verticalScrollBar();
             if (event->key() == Qt::Key_Home) {
                 bar.triggerAction(QAbstractSlider::SliderToMinimum);
@@ -360,8 +360,9 @@ void LicenseStack::refresh()
         scrollTop += shift;
     }
 
-    const int total = m_slots.empty() ? 2 * stackPadding : m_slots.back().top + m_slots.back().headerHeight +
-                                                              stackSpacing + m_slots.back().bodyHeight + stackPadding;
+    const int total = m_slots.empty() ? 2 * stackPadding
+                                      : m_slots.back().top + m_slots.back().headerHeight + stackSpacing +
+                                            m_slots.back().bodyHeight + stackPadding;
     resize(width, std::max(total, 0));
     bar.setValue(scrollTop);
     scrollTop = bar.value();

@@ -23,8 +23,8 @@ QFont titleFont(const QFont &base)
     return font;
 }
 
-SettingsHeader::SettingsHeader(i18n::LocalizedText title, router::Navigator &navigator,
-                               defaults::UserDefaults &store, QWidget *parent)
+SettingsHeader::SettingsHeader(i18n::LocalizedText title, router::Navigator &navigator, defaults::UserDefaults &store,
+                               QWidget *parent)
     : QWidget(parent), m_title(title), m_titleLabel(new QLabel(this)),
       m_backButton(new controls::BackButton(navigator, store, this))
 {
@@ -45,10 +45,7 @@ SettingsHeader::SettingsHeader(i18n::LocalizedText title, router::Navigator &nav
     retranslate();
 }
 
-QString SettingsHeader::titleText() const
-{
-    return m_titleLabel->text();
-}
+QString SettingsHeader::titleText() const { return m_titleLabel->text(); }
 
 void SettingsHeader::changeEvent(QEvent *event)
 {
@@ -60,9 +57,6 @@ void SettingsHeader::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void SettingsHeader::retranslate()
-{
-    m_titleLabel->setText(m_title.text());
-}
+void SettingsHeader::retranslate() { m_titleLabel->setText(m_title.text()); }
 
 }  // namespace hb::settings

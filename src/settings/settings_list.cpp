@@ -253,7 +253,7 @@ bool SettingsList::moveFocus(int step)
         index = step > 0 ? 0 : static_cast<std::ptrdiff_t>(targets.size()) - 1;
     } else {
         index = std::clamp<std::ptrdiff_t>(std::distance(targets.begin(), current) + step, 0,
-                                          static_cast<std::ptrdiff_t>(targets.size()) - 1);
+                                           static_cast<std::ptrdiff_t>(targets.size()) - 1);
     }
     QWidget *target = targets[static_cast<std::size_t>(index)];
     target->setFocus(Qt::TabFocusReason);

@@ -6,14 +6,14 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "controls/back_button.h"
+#include "controls/cell_button.h"
+#include "platform/router/navigator.h"
 #include "settings/settings_header.h"
 #include "settings/settings_list.h"
 #include "stored_settings/app_constants.h"
 #include "stored_settings/haptic_feedback.h"
 #include "stored_settings/stored_settings.h"
-#include "controls/back_button.h"
-#include "controls/cell_button.h"
-#include "platform/router/navigator.h"
 #include "toolkit/toggle/toggle.h"
 
 namespace hb::settings {
@@ -24,8 +24,8 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
       m_hasHapticFeedback(app::settings::hasHapticFeedback.bind(store))
 {
     m_header = new SettingsHeader(
-        {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Settings")}, navigator,
-        store, this);
+        {"hb::settings::SettingsScene", QT_TRANSLATE_NOOP("hb::settings::SettingsScene", "Settings")}, navigator, store,
+        this);
     m_list = new SettingsList(this);
 
     ListSection *about = m_list->addSection();
@@ -77,15 +77,9 @@ SettingsScene::SettingsScene(router::Navigator &navigator, defaults::UserDefault
     retranslate();
 }
 
-QString SettingsScene::versionText() const
-{
-    return m_version->text();
-}
+QString SettingsScene::versionText() const { return m_version->text(); }
 
-QString SettingsScene::versionTitleText() const
-{
-    return m_versionTitle->text();
-}
+QString SettingsScene::versionTitleText() const { return m_versionTitle->text(); }
 
 void SettingsScene::openReviewPage()
 {

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-#include "settings/bundle_version.h"
 #include "platform/defaults/app_storage.h"
 #include "platform/url_opener/url_opener.h"
+#include "settings/bundle_version.h"
 
 class QLabel;
 

@@ -6,7 +6,7 @@ namespace hb::app {
 
 QString systemLocaleIdentifier() { return QLocale::system().name(); }
 
-QString effectiveLocaleIdentifier(LocaleConstants locale, const DeviceLocaleProvider& deviceLocale)
+QString effectiveLocaleIdentifier(LocaleConstants locale, const DeviceLocaleProvider &deviceLocale)
 {
     switch (locale) {
     case LocaleConstants::en:

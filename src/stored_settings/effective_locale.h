@@ -18,6 +18,6 @@ QString systemLocaleIdentifier();
 // "en" or "zh_CN" for the language setting. `system` gives "zh_CN" only when the device's
 // identifier is exactly "zh_CN"; anything else, however close (zh_TW, zh-Hans_CN, zh), gives "en".
 QString effectiveLocaleIdentifier(LocaleConstants locale,
-                                  const DeviceLocaleProvider& deviceLocale = systemLocaleIdentifier);
+                                  const DeviceLocaleProvider &deviceLocale = systemLocaleIdentifier);
 
 }  // namespace hb::app

@@ -4,7 +4,7 @@
 
 namespace hb::app {
 
-bool playHapticIfEnabled(const defaults::UserDefaults& store, haptics::Feedback feedback)
+bool playHapticIfEnabled(const defaults::UserDefaults &store, haptics::Feedback feedback)
 {
     // Read straight from the store at this moment, not through a binding with a default: an
     // absent key means off.
@@ -15,9 +15,9 @@ bool playHapticIfEnabled(const defaults::UserDefaults& store, haptics::Feedback 
     return true;
 }
 
-bool hapticSwitchIsOn(const defaults::UserDefaults& store)
+bool hapticSwitchIsOn(const defaults::UserDefaults &store)
 {
-    const QString& key = settings::hasHapticFeedback.key;
+    const QString &key = settings::hasHapticFeedback.key;
     return store.contains(key) ? store.boolForKey(key) : settings::hasHapticFeedback.defaultValue;
 }
 

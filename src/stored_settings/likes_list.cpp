@@ -89,14 +89,14 @@ std::optional<std::int64_t> wholeNumber(std::string_view token)
     }
     if (negative) {
         return magnitude == largest + 1 ? std::numeric_limits<std::int64_t>::min()
-                                         : -static_cast<std::int64_t>(magnitude);
+                                        : -static_cast<std::int64_t>(magnitude);
     }
     return static_cast<std::int64_t>(magnitude);
 }
 
 // The number tokens of a text that the JSON parser has accepted as an array of numbers only: with
 // no strings or literals in it, every run of number characters is one element.
-std::vector<std::string_view> numberTokens(const QByteArray& text)
+std::vector<std::string_view> numberTokens(const QByteArray &text)
 {
     std::vector<std::string_view> tokens;
     const std::string_view all(text.constData(), static_cast<std::size_t>(text.size()));
@@ -120,7 +120,7 @@ std::vector<std::string_view> numberTokens(const QByteArray& text)
 
 }  // namespace
 
-QString likesListText(const LikesList& list)
+QString likesListText(const LikesList &list)
 {
     QJsonArray array;
     for (const std::int64_t element : list) {
@@ -133,7 +133,7 @@ QString likesListText(const LikesList& list)
     return QString::fromUtf8(encoded);
 }
 
-std::optional<LikesList> likesListFromText(const QString& text)
+std::optional<LikesList> likesListFromText(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     QJsonParseError error{};
@@ -142,7 +142,7 @@ std::optional<LikesList> likesListFromText(const QString& text)
         return std::nullopt;
     }
     const QJsonArray array = document.array();
-    for (const QJsonValue& element : array) {
+    for (const QJsonValue &element : array) {
         if (!element.isDouble()) {
             return std::nullopt;  // text, null, Booleans, arrays and objects are not integers
         }

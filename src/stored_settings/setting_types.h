@@ -29,14 +29,14 @@ QString rawValue(LocaleConstants value);
 
 // The case whose raw text equals `text`, or no value. Defined for the three types above.
 template <typename T>
-std::optional<T> fromRawValue(const QString& text);
+std::optional<T> fromRawValue(const QString &text);
 
 template <>
-std::optional<GradientType> fromRawValue<GradientType>(const QString& text);
+std::optional<GradientType> fromRawValue<GradientType>(const QString &text);
 template <>
-std::optional<Theme> fromRawValue<Theme>(const QString& text);
+std::optional<Theme> fromRawValue<Theme>(const QString &text);
 template <>
-std::optional<LocaleConstants> fromRawValue<LocaleConstants>(const QString& text);
+std::optional<LocaleConstants> fromRawValue<LocaleConstants>(const QString &text);
 
 // Every case in table order.
 template <typename T>
@@ -52,12 +52,12 @@ struct AllCases<Theme> {
 };
 template <>
 struct AllCases<LocaleConstants> {
-    static constexpr std::array<LocaleConstants, 3> value{
-        LocaleConstants::system, LocaleConstants::en, LocaleConstants::zh_CN};
+    static constexpr std::array<LocaleConstants, 3> value{LocaleConstants::system, LocaleConstants::en,
+                                                          LocaleConstants::zh_CN};
 };
 
 template <typename T>
-constexpr const auto& allCases()
+constexpr const auto &allCases()
 {
     return AllCases<T>::value;
 }

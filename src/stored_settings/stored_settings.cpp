@@ -2,7 +2,7 @@
 
 namespace hb::app {
 
-bool storeHapticDefaultIfAbsent(defaults::UserDefaults& store)
+bool storeHapticDefaultIfAbsent(defaults::UserDefaults &store)
 {
     // Any value already there, of any form, is the user's (or an older launch's) and stays.
     if (store.contains(settings::hasHapticFeedback.key)) {

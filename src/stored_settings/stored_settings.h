@@ -1,9 +1,9 @@
 #pragma once
 
-#include "stored_settings/likes_list.h"
-#include "stored_settings/setting_types.h"
 #include "platform/defaults/app_storage.h"
 #include "platform/defaults/user_defaults.h"
+#include "stored_settings/likes_list.h"
+#include "stored_settings/setting_types.h"
 
 #include <QString>
 
@@ -20,7 +20,7 @@ struct Setting {
     QString key;
     T defaultValue;
 
-    defaults::AppStorage<T> bind(defaults::UserDefaults& store) const { return {store, key, defaultValue}; }
+    defaults::AppStorage<T> bind(defaults::UserDefaults &store) const { return {store, key, defaultValue}; }
 };
 
 namespace settings {
@@ -42,7 +42,7 @@ inline const Setting<Theme> selectedTheme{QStringLiteral("selectedTheme"), Theme
 
 // The launch-time write: stores true under `hasHapticFeedback` when the key is absent, whatever
 // the form of a present value. Returns whether it wrote.
-bool storeHapticDefaultIfAbsent(defaults::UserDefaults& store);
+bool storeHapticDefaultIfAbsent(defaults::UserDefaults &store);
 
 }  // namespace hb::app
 
@@ -51,34 +51,37 @@ namespace hb::defaults {
 // Raw-text types: stored as their raw text; an unknown text reads as the binder's default.
 template <typename T>
 struct RawTextStorageTraits {
-    static std::optional<T> fromStored(const Value& stored)
+    static std::optional<T> fromStored(const Value &stored)
     {
-        if (const QString* text = std::get_if<QString>(&stored)) {
+        if (const QString *text = std::get_if<QString>(&stored)) {
             return app::fromRawValue<T>(*text);
         }
         return std::nullopt;
     }
-    static Value toStored(const T& value) { return app::rawValue(value); }
+    static Value toStored(const T &value) { return app::rawValue(value); }
 };
 
 template <>
-struct StorageTraits<app::GradientType> : RawTextStorageTraits<app::GradientType> {};
+struct StorageTraits<app::GradientType> : RawTextStorageTraits<app::GradientType> {
+};
 template <>
-struct StorageTraits<app::Theme> : RawTextStorageTraits<app::Theme> {};
+struct StorageTraits<app::Theme> : RawTextStorageTraits<app::Theme> {
+};
 template <>
-struct StorageTraits<app::LocaleConstants> : RawTextStorageTraits<app::LocaleConstants> {};
+struct StorageTraits<app::LocaleConstants> : RawTextStorageTraits<app::LocaleConstants> {
+};
 
 // Likes lists: stored as their likes-list text; unreadable text reads as the binder's default.
 template <>
 struct StorageTraits<app::LikesList> {
-    static std::optional<app::LikesList> fromStored(const Value& stored)
+    static std::optional<app::LikesList> fromStored(const Value &stored)
     {
-        if (const QString* text = std::get_if<QString>(&stored)) {
+        if (const QString *text = std::get_if<QString>(&stored)) {
             return app::likesListFromText(*text);
         }
         return std::nullopt;
     }
-    static Value toStored(const app::LikesList& value) { return app::likesListText(value); }
+    static Value toStored(const app::LikesList &value) { return app::likesListText(value); }
 };
 
 }  // namespace hb::defaults

@@ -10,17 +10,17 @@
 #include <vector>
 
 #include "app/root_view.h"
+#include "app_test_support.h"
+#include "controls/cell_button.h"
+#include "platform/router/navigator.h"
+#include "platform/router/redirect.h"
+#include "qt_test_support.h"
 #include "settings/choice_scenes.h"
 #include "settings/inline_picker.h"
 #include "settings/settings_header.h"
-#include "controls/cell_button.h"
 #include "settings/settings_scene.h"
 #include "stored_settings/stored_settings.h"
-#include "app_test_support.h"
-#include "platform/router/navigator.h"
-#include "platform/router/redirect.h"
 #include "toolkit/theme/palette.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ TEST_F(AppTest, FirstLaunchOnAnEmptyStore)
     EXPECT_TRUE(QTest::qWaitFor([this] { return harness.console.lines().size() >= 2; }, 5000));
     const QStringList lines = harness.console.lines();
     ASSERT_EQ(lines.size(), 2);
-    EXPECT_EQ(lines[1], QStringLiteral("ATTrackingManager.AuthorizationStatus:  2 00000000-0000-0000-0000-000000000000"));
+    EXPECT_EQ(lines[1],
+              QStringLiteral("ATTrackingManager.AuthorizationStatus:  2 00000000-0000-0000-0000-000000000000"));
     EXPECT_EQ(harness.events().size(), 1U) << "the tracking answer is only printed";
 }
 
@@ -187,8 +188,8 @@ TEST_F(AppTest, EveryPathChangeIsPrintedAndReportedOnce)
     navigate(QStringLiteral("/nowhere"));  // printed, then replaced by the stored catalog
 
     const QStringList expected = {
-        QStringLiteral("Current path: /uigradients"),   QStringLiteral("Current path: /settings/index"),
-        QStringLiteral("Current path: /uigradients"),   QStringLiteral("Current path: /nowhere"),
+        QStringLiteral("Current path: /uigradients"),  QStringLiteral("Current path: /settings/index"),
+        QStringLiteral("Current path: /uigradients"),  QStringLiteral("Current path: /nowhere"),
         QStringLiteral("Current path: /webgradients"),
     };
     QStringList printed = harness.console.lines();
@@ -204,9 +205,8 @@ TEST_F(AppTest, EveryPathChangeIsPrintedAndReportedOnce)
     }
     EXPECT_EQ(reported, QStringList{QStringLiteral("Current path: /webgradients")} + expected)
         << "one event per printed line, the start-up redirect included, none for \"/\"";
-    EXPECT_EQ(app->navigator().history(),
-              (QStringList{QStringLiteral("/webgradients"), QStringLiteral("/uigradients"),
-                           QStringLiteral("/webgradients")}));
+    EXPECT_EQ(app->navigator().history(), (QStringList{QStringLiteral("/webgradients"), QStringLiteral("/uigradients"),
+                                                       QStringLiteral("/webgradients")}));
 }
 
 TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
@@ -224,10 +224,8 @@ TEST_F(AppTest, LanguageSwitchRetranslatesTheScreenInPlace)
         const char *expectedTitle;
     };
     const std::vector<Case> cases = {
-        {LocaleConstants::zh_CN, "en_US", "设置"},
-        {LocaleConstants::en, "zh_CN", "Settings"},
-        {LocaleConstants::system, "zh_CN", "设置"},
-        {LocaleConstants::en, "zh_CN", "Settings"},
+        {LocaleConstants::zh_CN, "en_US", "设置"},      {LocaleConstants::en, "zh_CN", "Settings"},
+        {LocaleConstants::system, "zh_CN", "设置"},     {LocaleConstants::en, "zh_CN", "Settings"},
         {LocaleConstants::system, "zh_TW", "Settings"},
     };
     for (const Case &row : cases) {

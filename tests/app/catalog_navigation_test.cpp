@@ -13,12 +13,12 @@
 #include "browser/catalog_screens/list_scenes.h"
 #include "browser/menu/gradient_type_view.h"
 #include "browser/menu/menu_view.h"
-#include "stored_settings/stored_settings.h"
 #include "platform/haptics/haptics.h"
-#include "toolkit/lazy_grid/lazy_grid.h"
 #include "platform/router/navigator.h"
-#include "toolkit/widgets/segmented_picker.h"
 #include "qt_test_support.h"
+#include "stored_settings/stored_settings.h"
+#include "toolkit/lazy_grid/lazy_grid.h"
+#include "toolkit/widgets/segmented_picker.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "settings/choice_scenes.h"
-#include "platform/router/navigator.h"
-#include "settings/inline_picker.h"
-#include "stored_settings/stored_settings.h"
 #include "app_test_support.h"
 #include "fake_desktop_portal.h"
-#include "toolkit/theme/palette.h"
+#include "platform/router/navigator.h"
 #include "qt_test_support.h"
+#include "settings/choice_scenes.h"
+#include "settings/inline_picker.h"
+#include "stored_settings/stored_settings.h"
+#include "toolkit/theme/palette.h"
 
 namespace {
 
@@ -52,10 +52,8 @@ TEST(FollowDesktop, WindowFollowsTheDesktopOnlyWhileTheSettingSaysSo)
         ColorScheme expected;
     };
     const std::vector<Case> script = {
-        {Step::desktopLight, ColorScheme::light},
-        {Step::desktopDark, ColorScheme::dark},
-        {Step::settingLight, ColorScheme::light},
-        {Step::desktopLight, ColorScheme::light},
+        {Step::desktopLight, ColorScheme::light}, {Step::desktopDark, ColorScheme::dark},
+        {Step::settingLight, ColorScheme::light}, {Step::desktopLight, ColorScheme::light},
         {Step::desktopDark, ColorScheme::light},  // a chosen scheme ignores the desktop
         {Step::settingSystem, ColorScheme::dark},  // and "system" picks up where the desktop is now
         {Step::desktopLight, ColorScheme::light},

@@ -57,8 +57,9 @@ protected:
         environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
-        environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                           QStringLiteral("suppressions=%1:print_suppressions=0").arg(home.filePath(QStringLiteral("lsan.supp"))));
+        environment.insert(
+            QStringLiteral("LSAN_OPTIONS"),
+            QStringLiteral("suppressions=%1:print_suppressions=0").arg(home.filePath(QStringLiteral("lsan.supp"))));
         return environment;
     }
 
@@ -116,7 +117,8 @@ protected:
     QString standardError;
 };
 
-const QString trackingLine = QStringLiteral("ATTrackingManager.AuthorizationStatus:  2 00000000-0000-0000-0000-000000000000");
+const QString trackingLine =
+    QStringLiteral("ATTrackingManager.AuthorizationStatus:  2 00000000-0000-0000-0000-000000000000");
 
 TEST_F(AppProcessTest, FirstStartOnAnEmptyStoreThenSigterm)
 {

@@ -12,12 +12,12 @@
 
 #include "app/huebloom_app.h"
 #include "app/main_window.h"
-#include "stored_settings/stored_settings.h"
 #include "controls/back_button.h"
 #include "controls/cell_button.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/router/navigator.h"
+#include "stored_settings/stored_settings.h"
 
 int main(int argc, char *argv[])
 {
@@ -72,7 +72,8 @@ int main(int argc, char *argv[])
             for (const auto &title : {hb::i18n::LocalizedText{"hb::settings::ChangeLanguageScene", "Language"},
                                       hb::i18n::LocalizedText{"hb::settings::ChangeColorSchemeScene", "Appearance"},
                                       hb::i18n::LocalizedText{"hb::settings::OpenSourceScene", "Open Source"}}) {
-                column->addWidget(new hb::controls::CellButton(title, [] {}, store));
+                column->addWidget(new hb::controls::CellButton(
+                    title, [] {}, store));
             }
             column->addStretch(1);
             overlay->setGeometry(0, 0, 420, 260);

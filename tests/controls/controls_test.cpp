@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "stored_settings/stored_settings.h"
+#include "app_string_table.h"
 #include "controls/back_button.h"
 #include "controls/cell_button.h"
 #include "controls/nice_button_style.h"
@@ -17,9 +17,9 @@
 #include "platform/haptics/haptics.h"
 #include "platform/i18n/translations.h"
 #include "platform/router/navigator.h"
-#include "toolkit/theme/palette.h"
-#include "app_string_table.h"
 #include "qt_test_support.h"
+#include "stored_settings/stored_settings.h"
+#include "toolkit/theme/palette.h"
 
 namespace {
 
@@ -165,14 +165,15 @@ TEST_F(ControlsTest, CellButtonRunsItsActionBeforeTheHaptic)
         haptics.clear();
         setHaptics(row.haptics);
         std::vector<std::size_t> impactsSeenByAction;
-        hb::controls::CellButton cell({"hb::router::Redirect", "Navigating..."},
-                                      [&] {
-                                          impactsSeenByAction.push_back(haptics.totalCount());
-                                          if (row.actionPlaysHaptic) {
-                                              hb::haptics::play(Feedback::lightImpact);
-                                          }
-                                      },
-                                      *store);
+        hb::controls::CellButton cell(
+            {"hb::router::Redirect", "Navigating..."},
+            [&] {
+                impactsSeenByAction.push_back(haptics.totalCount());
+                if (row.actionPlaysHaptic) {
+                    hb::haptics::play(Feedback::lightImpact);
+                }
+            },
+            *store);
         cell.show();
         QTest::mouseClick(&cell, Qt::LeftButton);
         EXPECT_EQ(impactsSeenByAction, std::vector<std::size_t>{0}) << "the action runs first, once";
@@ -183,7 +184,8 @@ TEST_F(ControlsTest, CellButtonRunsItsActionBeforeTheHaptic)
 TEST_F(ControlsTest, HapticSettingIsReadAtEachTap)
 {
     setHaptics(false);
-    hb::controls::CellButton cell({"", "Row"}, [] {}, *store);
+    hb::controls::CellButton cell(
+        {"", "Row"}, [] {}, *store);
     cell.show();
     QTest::mouseClick(&cell, Qt::LeftButton);
     EXPECT_EQ(haptics.totalCount(), 0U);
@@ -198,7 +200,8 @@ TEST_F(ControlsTest, HapticSettingIsReadAtEachTap)
 TEST_F(ControlsTest, CellButtonTitleFollowsTheLanguage)
 {
     hb::i18n::Translations translations(hb::test::appStringTables());
-    hb::controls::CellButton cell({"hb::router::Redirect", "Navigating..."}, [] {}, *store);
+    hb::controls::CellButton cell(
+        {"hb::router::Redirect", "Navigating..."}, [] {}, *store);
     cell.show();
     EXPECT_EQ(cell.titleText(), QStringLiteral("Navigating..."));
     translations.apply(QStringLiteral("zh_CN"));
@@ -221,7 +224,8 @@ TEST_F(ControlsTest, CellButtonTakesItsColoursFromItsSurroundings)
         palette.setColor(QPalette::Window, QColor(250, 250, 250));
         list.setPalette(palette);
         list.setAutoFillBackground(true);
-        auto *cell = new hb::controls::CellButton({"", "Row"}, [] {}, *store, &list);
+        auto *cell = new hb::controls::CellButton(
+            {"", "Row"}, [] {}, *store, &list);
         auto *layout = new QVBoxLayout(&list);
         layout->addWidget(cell);
         list.resize(240, 60);

@@ -6,14 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "app_string_table.h"
+#include "platform/i18n/translations.h"
 #include "settings/choice_scenes.h"
 #include "settings/inline_picker.h"
 #include "settings/settings_header.h"
 #include "settings/settings_list.h"
-#include "stored_settings/stored_settings.h"
-#include "platform/i18n/translations.h"
-#include "app_string_table.h"
 #include "settings_test_support.h"
+#include "stored_settings/stored_settings.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ TEST_F(ChoiceScenesTest, MarksTheStoredCase)
         std::vector<bool> expected;
     };
     const std::vector<Case> cases = {
-        {true, nullptr, {true, false, false}},   {true, "en", {false, true, false}},
+        {true, nullptr, {true, false, false}},  {true, "en", {false, true, false}},
         {true, "zh_CN", {false, false, true}},  {true, "zh-CN", {true, false, false}},
         {true, "EN", {true, false, false}},     {false, nullptr, {true, false, false}},
         {false, "light", {false, true, false}}, {false, "dark", {false, false, true}},
@@ -91,18 +91,21 @@ TEST_F(ChoiceScenesTest, ChoosingStoresTheRawTextAtOnce)
     using Choose = std::function<void(hb::settings::PickerRow &)>;
     const std::vector<std::pair<const char *, Choose>> ways = {
         {"click", [](hb::settings::PickerRow &row) { QTest::mouseClick(&row, Qt::LeftButton); }},
-        {"Space", [](hb::settings::PickerRow &row) {
+        {"Space",
+         [](hb::settings::PickerRow &row) {
              row.setFocus(Qt::TabFocusReason);
              QTest::keyClick(&row, Qt::Key_Space);
          }},
-        {"Enter", [](hb::settings::PickerRow &row) {
+        {"Enter",
+         [](hb::settings::PickerRow &row) {
              row.setFocus(Qt::TabFocusReason);
              QTest::keyClick(&row, Qt::Key_Return);
          }},
     };
     for (const bool language : {true, false}) {
         const QString key = language ? hb::app::settings::selectedLocale.key : hb::app::settings::selectedTheme.key;
-        const QStringList raw = language ? QStringList{"system", "en", "zh_CN"} : QStringList{"system", "light", "dark"};
+        const QStringList raw =
+            language ? QStringList{"system", "en", "zh_CN"} : QStringList{"system", "light", "dark"};
         for (const auto &[way, choose] : ways) {
             SCOPED_TRACE(std::string(language ? "language, " : "appearance, ") + way);
             store->remove(key);

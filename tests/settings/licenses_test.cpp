@@ -59,14 +59,17 @@ TEST(Licenses, BundledListDecodesWithVersionsTheBuildFound)
 TEST(Licenses, EveryLinkedLibraryHasAnEntry)
 {
     const QByteArray override = qgetenv("HUEBLOOM_LICENSE_CHECK_BINARY");
-    const QString binary = override.isEmpty() ? QStringLiteral(HUEBLOOM_APP_EXECUTABLE) : QString::fromLocal8Bit(override);
+    const QString binary =
+        override.isEmpty() ? QStringLiteral(HUEBLOOM_APP_EXECUTABLE) : QString::fromLocal8Bit(override);
     QProcess readelf;
     readelf.start(QStringLiteral("readelf"), {QStringLiteral("--dynamic"), QStringLiteral("--wide"), binary});
-    ASSERT_TRUE(readelf.waitForFinished(60000)) << "readelf (binutils) is needed: " << readelf.errorString().toStdString();
+    ASSERT_TRUE(readelf.waitForFinished(60000))
+        << "readelf (binutils) is needed: " << readelf.errorString().toStdString();
     ASSERT_EQ(readelf.exitCode(), 0) << readelf.readAllStandardError().toStdString();
     static const QRegularExpression needed(QStringLiteral(R"(\(NEEDED\)\s+Shared library: \[([^\]]+)\])"));
     QStringList libraries;
-    for (const QRegularExpressionMatch &match : needed.globalMatch(QString::fromLocal8Bit(readelf.readAllStandardOutput()))) {
+    for (const QRegularExpressionMatch &match :
+         needed.globalMatch(QString::fromLocal8Bit(readelf.readAllStandardOutput()))) {
         libraries.append(match.captured(1));
     }
     ASSERT_FALSE(libraries.isEmpty()) << "no NEEDED entries read from " << binary.toStdString();

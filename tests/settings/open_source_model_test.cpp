@@ -36,7 +36,8 @@ TEST(OpenSourceModel, LoadingIsAllOrNothing)
          QByteArray(R"([{"url":"https://example.org","name":"Alpha","text":"Permission is granted.",)"
                     R"("type":"MIT","version":"1.0","year":2017}])"),
          {alpha}},
-        {"second entry's version is a number", "[" + alphaJson + R"(,{"name":"B","text":"t","type":"MIT","version":1.0}])",
+        {"second entry's version is a number",
+         "[" + alphaJson + R"(,{"name":"B","text":"t","type":"MIT","version":1.0}])",
          {}},
         {"a member is null", QByteArray(R"([{"name":"A","text":null,"type":"MIT","version":"1"}])"), {}},
         {"a member is an object", QByteArray(R"([{"name":{},"text":"t","type":"MIT","version":"1"}])"), {}},

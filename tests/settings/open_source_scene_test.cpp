@@ -6,10 +6,10 @@
 
 #include <vector>
 
+#include "app_string_table.h"
+#include "platform/i18n/translations.h"
 #include "settings/open_source_scene.h"
 #include "settings/settings_header.h"
-#include "platform/i18n/translations.h"
-#include "app_string_table.h"
 #include "settings_test_support.h"
 
 namespace {
@@ -44,7 +44,8 @@ protected:
                     text += QString(70, QLatin1Char('W')) + QLatin1Char('\n');
                 }
             }
-            list.push_back({QStringLiteral("Library %1").arg(index), text, QStringLiteral("MIT"), QStringLiteral("1.0")});
+            list.push_back(
+                {QStringLiteral("Library %1").arg(index), text, QStringLiteral("MIT"), QStringLiteral("1.0")});
         }
         return list;
     }
@@ -75,7 +76,8 @@ TEST_F(OpenSourceSceneTest, SectionShowsVersionTypeAndTextInTheLanguage)
               (QStringList{"Version: 1.0", "Type: MIT", "Permission is granted.\nSecond line."}));
     translations.apply(QStringLiteral("zh_CN"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(scene->stack().bodyLines(0), (QStringList{"版本：1.0", "类型：MIT", "Permission is granted.\nSecond line."}));
+    EXPECT_EQ(scene->stack().bodyLines(0),
+              (QStringList{"版本：1.0", "类型：MIT", "Permission is granted.\nSecond line."}));
     EXPECT_EQ(scene->header().titleText(), QStringLiteral("开源许可"));
     translations.apply(QStringLiteral("en"));
 }

@@ -14,11 +14,11 @@
 #include "app/huebloom_app.h"
 #include "app/main_window.h"
 #include "app/root_view.h"
-#include "settings/open_source_scene.h"
-#include "stored_settings/stored_settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/router/navigator.h"
+#include "settings/open_source_scene.h"
+#include "stored_settings/stored_settings.h"
 
 int main(int argc, char *argv[])
 {
@@ -81,10 +81,10 @@ int main(int argc, char *argv[])
                         QTest::qWait(150);
                     }
                 }
-                const QString file = output.filePath(QStringLiteral("%1-%2-%3.png")
-                                                         .arg(QString::fromLatin1(themeName),
-                                                              QString::fromLatin1(languageName),
-                                                              QString::fromLatin1(pageName)));
+                const QString file =
+                    output.filePath(QStringLiteral("%1-%2-%3.png")
+                                        .arg(QString::fromLatin1(themeName), QString::fromLatin1(languageName),
+                                             QString::fromLatin1(pageName)));
                 if (!window->grab().save(file)) {
                     std::fprintf(stderr, "could not write %s\n", qPrintable(file));
                     return 1;

@@ -11,17 +11,17 @@
 #include <map>
 #include <vector>
 
+#include "app_string_table.h"
+#include "controls/back_button.h"
+#include "controls/cell_button.h"
+#include "platform/i18n/translations.h"
 #include "settings/bundle_version.h"
 #include "settings/settings_header.h"
 #include "settings/settings_list.h"
 #include "settings/settings_scene.h"
-#include "stored_settings/stored_settings.h"
-#include "controls/back_button.h"
-#include "controls/cell_button.h"
-#include "platform/i18n/translations.h"
-#include "toolkit/toggle/toggle.h"
-#include "app_string_table.h"
 #include "settings_test_support.h"
+#include "stored_settings/stored_settings.h"
+#include "toolkit/toggle/toggle.h"
 
 namespace {
 
@@ -71,18 +71,18 @@ TEST(BundleVersion, VersionTextTable)
 
 class SettingsSceneTest : public hb::testing::SettingsFixture {
 protected:
-    std::unique_ptr<SettingsScene> makeScene(std::map<QString, QJsonValue> info = {
-                                                 {shortKey, "2.1"},
-                                                 {buildKey, "37"},
-                                                 {reviewKey, "appstream:org.huebloom.Huebloom"}})
+    std::unique_ptr<SettingsScene>
+    makeScene(std::map<QString, QJsonValue> info = {
+                  {shortKey, "2.1"}, {buildKey, "37"}, {reviewKey, "appstream:org.huebloom.Huebloom"}})
     {
-        return std::make_unique<SettingsScene>(navigator, *store,
-                                               [this](const QUrl &url) {
-                                                   opened.push_back(url);
-                                                   impactsWhenOpened.push_back(haptics.totalCount());
-                                                   return true;
-                                               },
-                                               infoOf(std::move(info)));
+        return std::make_unique<SettingsScene>(
+            navigator, *store,
+            [this](const QUrl &url) {
+                opened.push_back(url);
+                impactsWhenOpened.push_back(haptics.totalCount());
+                return true;
+            },
+            infoOf(std::move(info)));
     }
 
     std::vector<QUrl> opened;
@@ -111,22 +111,17 @@ TEST_F(SettingsSceneTest, ShowsTheVersionAndTheStoredSwitch)
 TEST_F(SettingsSceneTest, TheSwitchShowsWhatTheHapticReaderMakesOfAnOddValue)
 {
     struct Case {
-        const char* name;
-        const char* stored;  // the JSON value under hasHapticFeedback
+        const char *name;
+        const char *stored;  // the JSON value under hasHapticFeedback
         bool on;
     };
     const Case cases[] = {
-        {"true", "true", true},
-        {"false", "false", false},
-        {"the number 1", "1", true},
-        {"the number 0", "0", false},
-        {"null", "null", false},
-        {"a text", "\"yes\"", false},
-        {"another number", "5", false},
-        {"an array", "[true]", false},
+        {"true", "true", true},         {"false", "false", false},     {"the number 1", "1", true},
+        {"the number 0", "0", false},   {"null", "null", false},       {"a text", "\"yes\"", false},
+        {"another number", "5", false}, {"an array", "[true]", false},
     };
     const QString path = folder.filePath(QStringLiteral("preferences.json"));
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         store.reset();
         QFile file(path);
@@ -299,13 +294,13 @@ TEST_F(SettingsSceneTest, EveryTextFollowsTheLanguage)
     const auto scene = makeScene();
     scene->show();
     auto texts = [&scene] {
-        return QStringList{scene->header().titleText(),        scene->versionTitleText(),
-                           scene->reviewRow().titleText(),     scene->openSourceRow().titleText(),
-                           scene->languageRow().titleText(),   scene->appearanceRow().titleText(),
+        return QStringList{scene->header().titleText(),      scene->versionTitleText(),
+                           scene->reviewRow().titleText(),   scene->openSourceRow().titleText(),
+                           scene->languageRow().titleText(), scene->appearanceRow().titleText(),
                            scene->hapticToggle().titleText()};
     };
-    const QStringList english = {"Settings", "App Version", "Review on App Store", "Open Source", "Language",
-                                 "Appearance", "Haptic Feedback"};
+    const QStringList english = {"Settings", "App Version", "Review on App Store", "Open Source",
+                                 "Language", "Appearance",  "Haptic Feedback"};
     EXPECT_EQ(texts(), english);
     translations.apply(QStringLiteral("zh_CN"));
     QCoreApplication::processEvents();

@@ -6,12 +6,12 @@
 
 #include <memory>
 
-#include "stored_settings/stored_settings.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/haptics/haptics.h"
 #include "platform/router/navigator.h"
-#include "toolkit/theme/palette.h"
 #include "qt_test_support.h"
+#include "stored_settings/stored_settings.h"
+#include "toolkit/theme/palette.h"
 
 namespace hb::testing {
 

@@ -25,7 +25,8 @@ TEST(SettingTypes, RawTextsRoundTripInTableOrder)
 {
     EXPECT_EQ(allCases<GradientType>(), (std::array{GradientType::webgradients, GradientType::uigradients}));
     EXPECT_EQ(allCases<Theme>(), (std::array{Theme::system, Theme::light, Theme::dark}));
-    EXPECT_EQ(allCases<LocaleConstants>(), (std::array{LocaleConstants::system, LocaleConstants::en, LocaleConstants::zh_CN}));
+    EXPECT_EQ(allCases<LocaleConstants>(),
+              (std::array{LocaleConstants::system, LocaleConstants::en, LocaleConstants::zh_CN}));
 
     const QStringList gradientTexts{QStringLiteral("webgradients"), QStringLiteral("uigradients")};
     const QStringList themeTexts{QStringLiteral("system"), QStringLiteral("light"), QStringLiteral("dark")};
@@ -50,13 +51,13 @@ TEST(SettingTypes, RawTextsRoundTripInTableOrder)
 TEST(SettingTypes, RawTextLookupIsExact)
 {
     // Case-sensitive, no trimming, no near misses.
-    for (const char* text : {"WebGradients", "webgradients ", " uigradients", "uiGradients", "", "system"}) {
+    for (const char *text : {"WebGradients", "webgradients ", " uigradients", "uiGradients", "", "system"}) {
         EXPECT_EQ(fromRawValue<GradientType>(QString::fromLatin1(text)), std::nullopt) << text;
     }
-    for (const char* text : {"Dark", " dark", "dark\n", "", "System", "en"}) {
+    for (const char *text : {"Dark", " dark", "dark\n", "", "System", "en"}) {
         EXPECT_EQ(fromRawValue<Theme>(QString::fromLatin1(text)), std::nullopt) << text;
     }
-    for (const char* text : {"zh-CN", "zh_cn", "EN", "en_US", "zh", "", "dark"}) {
+    for (const char *text : {"zh-CN", "zh_cn", "EN", "en_US", "zh", "", "dark"}) {
         EXPECT_EQ(fromRawValue<LocaleConstants>(QString::fromLatin1(text)), std::nullopt) << text;
     }
 }
@@ -75,7 +76,7 @@ TEST(LikesListText, EncodesCompactlyInListOrder)
 {
     const struct {
         LikesList list;
-        const char* text;
+        const char *text;
     } rows[] = {
         {{}, "[]"},
         {{3, 1}, "[3,1]"},
@@ -84,7 +85,7 @@ TEST(LikesListText, EncodesCompactlyInListOrder)
         {{0, 0, 381}, "[0,0,381]"},  // repeats are kept: they are the card's business
         {{std::numeric_limits<std::int64_t>::max()}, "[9223372036854775807]"},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         EXPECT_EQ(likesListText(row.list), QString::fromLatin1(row.text));
         EXPECT_EQ(likesListFromText(QString::fromLatin1(row.text)), row.list) << row.text;
     }
@@ -93,7 +94,7 @@ TEST(LikesListText, EncodesCompactlyInListOrder)
 TEST(LikesListText, DecodesJsonArraysOfWholeNumbers)
 {
     const struct {
-        const char* text;
+        const char *text;
         LikesList list;
     } rows[] = {
         {"[ 3, 1 ]", {3, 1}},
@@ -107,37 +108,37 @@ TEST(LikesListText, DecodesJsonArraysOfWholeNumbers)
         {"[9007199254740992.0]", {9007199254740992}},  // a real that is exactly this whole number
         {"[1e18, -0, -0.0, 12.50e1]", {1000000000000000000, 0, 0, 125}},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         EXPECT_EQ(likesListFromText(QString::fromLatin1(row.text)), row.list) << row.text;
     }
 }
 
 TEST(LikesListText, RejectsEverythingElse)
 {
-    const char* const rows[] = {
-        "",                        // empty
-        "[1,",                     // breaks off inside the array
-        "[1",                      // no closing bracket
-        "{}",                      // an empty object
-        "3",                       // a number, not an array
-        "\"[1]\"",                 // a text holding an array
-        "[\"3\"]",                 // an element that is text
-        "[3.7]",                   // not a whole number
-        "[null]",                  // null
-        "[true]",                  // a Boolean is not an integer
-        "[{}]",                    // an object
-        "[[1]]",                   // a nested array
-        "[1,]",                    // trailing comma
-        "[1] x",                   // trailing text
-        "[9223372036854775808]",   // one past the largest 64-bit integer
-        "[1e400]",                 // out of every range
+    const char *const rows[] = {
+        "",  // empty
+        "[1,",  // breaks off inside the array
+        "[1",  // no closing bracket
+        "{}",  // an empty object
+        "3",  // a number, not an array
+        "\"[1]\"",  // a text holding an array
+        "[\"3\"]",  // an element that is text
+        "[3.7]",  // not a whole number
+        "[null]",  // null
+        "[true]",  // a Boolean is not an integer
+        "[{}]",  // an object
+        "[[1]]",  // a nested array
+        "[1,]",  // trailing comma
+        "[1] x",  // trailing text
+        "[9223372036854775808]",  // one past the largest 64-bit integer
+        "[1e400]",  // out of every range
         "[-9223372036854775809]",  // one below the smallest 64-bit integer
-        "[9223372036854775807.0]", // the largest integer, but as a real it is 2^63
-        "[9007199254740993.0]",    // a real that no double holds exactly: it would read as ...992
+        "[9223372036854775807.0]",  // the largest integer, but as a real it is 2^63
+        "[9007199254740993.0]",  // a real that no double holds exactly: it would read as ...992
         "[123456789012345678.9]",  // not a whole number, though its nearest double is one
-        "[1e-400]",                // not a whole number, though it reads as 0
+        "[1e-400]",  // not a whole number, though it reads as 0
     };
-    for (const char* text : rows) {
+    for (const char *text : rows) {
         EXPECT_EQ(likesListFromText(QString::fromLatin1(text)), std::nullopt) << text;
     }
 }
@@ -148,21 +149,16 @@ TEST(EffectiveLocale, FollowsTheDeviceOnlyForExactlyZhCN)
 {
     const struct {
         LocaleConstants setting;
-        const char* device;
-        const char* expected;
+        const char *device;
+        const char *expected;
     } rows[] = {
-        {LocaleConstants::system, "zh_CN", "zh_CN"},
-        {LocaleConstants::system, "en_US", "en"},
-        {LocaleConstants::system, "zh_TW", "en"},
-        {LocaleConstants::system, "zh-Hans_CN", "en"},
-        {LocaleConstants::system, "zh", "en"},
-        {LocaleConstants::system, "", "en"},
-        {LocaleConstants::system, "C", "en"},
-        {LocaleConstants::en, "zh_CN", "en"},
-        {LocaleConstants::en, "en_US", "en"},
-        {LocaleConstants::zh_CN, "en_US", "zh_CN"},
+        {LocaleConstants::system, "zh_CN", "zh_CN"}, {LocaleConstants::system, "en_US", "en"},
+        {LocaleConstants::system, "zh_TW", "en"},    {LocaleConstants::system, "zh-Hans_CN", "en"},
+        {LocaleConstants::system, "zh", "en"},       {LocaleConstants::system, "", "en"},
+        {LocaleConstants::system, "C", "en"},        {LocaleConstants::en, "zh_CN", "en"},
+        {LocaleConstants::en, "en_US", "en"},        {LocaleConstants::zh_CN, "en_US", "zh_CN"},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         const QString device = QString::fromLatin1(row.device);
         EXPECT_EQ(effectiveLocaleIdentifier(row.setting, [&] { return device; }), QString::fromLatin1(row.expected))
             << rawValue(row.setting).toStdString() << " on " << row.device;
@@ -182,9 +178,9 @@ TEST(EffectiveLocale, ReadsTheDeviceAtEachUse)
 
 class StoredSettingsTest : public ::testing::Test {
 protected:
-    QString path() const { return folder_.filePath(QStringLiteral("preferences.json")); }
+    QString path() const { return m_folder.filePath(QStringLiteral("preferences.json")); }
 
-    QTemporaryDir folder_;
+    QTemporaryDir m_folder;
 };
 
 TEST_F(StoredSettingsTest, AFreshStoreReadsEveryDefaultAndStaysEmpty)
@@ -232,7 +228,7 @@ TEST_F(StoredSettingsTest, StoredFormsReadBackOrFallBackToTheDefault)
     store.setText(width.key(), QStringLiteral("300"));
     EXPECT_EQ(width.value(), 600.0);
 
-    for (const char* unreadable : {"", "[1,", "{}", "[\"3\"]"}) {
+    for (const char *unreadable : {"", "[1,", "{}", "[\"3\"]"}) {
         store.setText(likes.key(), QString::fromLatin1(unreadable));
         EXPECT_EQ(likes.value(), LikesList{}) << unreadable;
     }

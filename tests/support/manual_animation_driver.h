@@ -12,7 +12,7 @@ public:
     ManualAnimationDriver() { install(); }
     ~ManualAnimationDriver() override { uninstall(); }
 
-    qint64 elapsed() const override { return milliseconds_; }
+    qint64 elapsed() const override { return m_milliseconds; }
 
     // Lets animations that were just started join the timer (Qt starts them from the event loop),
     // then moves time on by `milliseconds` in one frame.
@@ -24,13 +24,13 @@ public:
         // A frame at the current time first: the timer takes the time of the first frame after an
         // animation joined it as that animation's start.
         advance();
-        milliseconds_ += milliseconds;
+        m_milliseconds += milliseconds;
         advance();
         QCoreApplication::processEvents();
     }
 
 private:
-    qint64 milliseconds_ = 0;
+    qint64 m_milliseconds = 0;
 };
 
 }  // namespace hb::testing

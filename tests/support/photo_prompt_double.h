@@ -12,19 +12,19 @@ namespace hb::photos::testing {
 // prompt named, so tests need no person to click.
 class PromptDouble final : public AuthorizationPrompt {
 public:
-    explicit PromptDouble(PromptAnswer answer) : answer_(answer) {}
+    explicit PromptDouble(PromptAnswer answer) : m_answer(answer) {}
     explicit PromptDouble(bool allow) : PromptDouble(allow ? PromptAnswer::allow : PromptAnswer::dontAllow) {}
-    PromptAnswer askForAccess(const QString& assetFolder) override
+    PromptAnswer askForAccess(const QString &assetFolder) override
     {
         ++timesAsked;
         folderShown = assetFolder;
-        return answer_;
+        return m_answer;
     }
     std::atomic<int> timesAsked{0};
     QString folderShown;
 
 private:
-    PromptAnswer answer_;
+    PromptAnswer m_answer;
 };
 
 }  // namespace hb::photos::testing

@@ -5,16 +5,10 @@
 // Fontconfig keeps its configuration for the life of the process on purpose; LeakSanitizer would
 // report it at exit from every test program that lays out text.
 extern "C" const char *__lsan_default_suppressions();
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig.so\n";
-}
+extern "C" const char *__lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" const char *__lsan_default_options();
-extern "C" const char *__lsan_default_options()
-{
-    return "print_suppressions=0";
-}
+extern "C" const char *__lsan_default_options() { return "print_suppressions=0"; }
 
 namespace hb::testing {
 

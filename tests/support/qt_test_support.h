@@ -7,10 +7,7 @@
 class QApplication;
 
 // Lets GoogleTest print QString values in failure messages.
-inline void PrintTo(const QString &text, std::ostream *stream)
-{
-    *stream << '"' << text.toStdString() << '"';
-}
+inline void PrintTo(const QString &text, std::ostream *stream) { *stream << '"' << text.toStdString() << '"'; }
 
 namespace hb::testing {
 

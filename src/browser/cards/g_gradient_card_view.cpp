@@ -30,13 +30,13 @@ CardEntry entryOf(Gradients gradient)
 
 }  // namespace
 
-GGradientCardView::GGradientCardView(Gradients gradient, CardServices services,
-                                     defaults::AppStorage<double> itemWidth, QWidget* parent)
-    : GradientCardView(entryOf(gradient), services, std::move(itemWidth), parent), gradient_(gradient)
+GGradientCardView::GGradientCardView(Gradients gradient, CardServices services, defaults::AppStorage<double> itemWidth,
+                                     QWidget *parent)
+    : GradientCardView(entryOf(gradient), services, std::move(itemWidth), parent), m_gradient(gradient)
 {
 }
 
-void GGradientCardView::openPreview() { emit previewGradientSelected(gradient_); }
+void GGradientCardView::openPreview() { emit previewGradientSelected(m_gradient); }
 
 int GGradientCardView::heightForWidthShowing(Gradients other, int width) const
 {

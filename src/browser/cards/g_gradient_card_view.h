@@ -14,9 +14,9 @@ class GGradientCardView final : public GradientCardView {
 public:
     // `itemWidth` is the screen's binding to the stored item width, read when saving.
     GGradientCardView(Gradients gradient, CardServices services, defaults::AppStorage<double> itemWidth,
-                      QWidget* parent = nullptr);
+                      QWidget *parent = nullptr);
 
-    Gradients gradient() const { return gradient_; }
+    Gradients gradient() const { return m_gradient; }
 
     // Asks the screen to preview this entry (previewGradientSelected).
     void openPreview() override;
@@ -30,7 +30,7 @@ signals:
     void previewGradientSelected(hb::Gradients gradient);
 
 private:
-    Gradients gradient_;
+    Gradients m_gradient;
 };
 
 }  // namespace hb::browser

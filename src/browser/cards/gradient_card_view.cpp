@@ -1,26 +1,26 @@
 #include "browser/cards/gradient_card_view.h"
 
 #include "browser/toasts/container_configuration.h"
+#include "drawing/render/image_context.h"
+#include "drawing/shape/continuous_rounded_rect.h"
 #include "platform/analytics/analytics.h"
-#include "toolkit/overlay/overlay_manager.h"
+#include "platform/application/application.h"
 #include "platform/pasteboard/pasteboard.h"
 #include "platform/photos/photo_library.h"
-#include "platform/application/application.h"
-#include "drawing/render/image_context.h"
-#include "toolkit/screen/main_screen.h"
-#include "drawing/shape/continuous_rounded_rect.h"
-#include "toolkit/symbols/symbols.h"
-#include "toolkit/theme/palette.h"
 #include "stored_settings/app_constants.h"
 #include "stored_settings/effective_locale.h"
 #include "stored_settings/haptic_feedback.h"
+#include "toolkit/overlay/overlay_manager.h"
+#include "toolkit/screen/main_screen.h"
+#include "toolkit/symbols/symbols.h"
+#include "toolkit/theme/palette.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
 #include <QGraphicsEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,17 +49,17 @@ constexpr double focusRingGap = 1.5;
 constexpr double toastHeight = 60.0;
 constexpr double failureToastHeight = 200.0;
 
-QString translated(const char* key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
+QString translated(const char *key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
 
 // Draws the view it is set on through a rounded rectangle with continuous corners, with smooth
 // edges at any pixel ratio (a widget mask would cut whole pixels). Qt keeps the view's drawing
 // between changes, so a repaint of what lies over it only redraws the fill.
 class ContinuousCornersEffect final : public QGraphicsEffect {
 public:
-    ContinuousCornersEffect(double radius, QObject* parent) : QGraphicsEffect(parent), radius_(radius) {}
+    ContinuousCornersEffect(double radius, QObject *parent) : QGraphicsEffect(parent), m_radius(radius) {}
 
 protected:
-    void draw(QPainter* painter) override
+    void draw(QPainter *painter) override
     {
         QPoint offset;
         const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
@@ -72,12 +72,13 @@ protected:
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(texture);
-        painter->drawPath(shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), radius_));
+        painter->drawPath(
+            shape::continuousRoundedRect(QRectF(QPointF(offset), pixmap.deviceIndependentSize()), m_radius));
         painter->restore();
     }
 
 private:
-    double radius_;
+    double m_radius;
 };
 
 // The gradient square: as high as it is wide, clipped to continuous corners, the entry's gradient
@@ -85,18 +86,18 @@ private:
 // focus, as on a button. The card draws its focus ring, outside it, since the gradient covers it.
 class GradientSquare final : public QWidget {
 public:
-    GradientSquare(QWidget* gradientView, std::function<void()> onTap, QWidget* parent)
-        : QWidget(parent), gradientView_(gradientView), onTap_(std::move(onTap))
+    GradientSquare(QWidget *gradientView, std::function<void()> onTap, QWidget *parent)
+        : QWidget(parent), m_gradientView(gradientView), m_onTap(std::move(onTap))
     {
         QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
         setFocusPolicy(Qt::StrongFocus);
-        if (gradientView_ != nullptr) {
-            gradientView_->setParent(this);
+        if (m_gradientView != nullptr) {
+            m_gradientView->setParent(this);
             // Taps belong to the square.
-            gradientView_->setAttribute(Qt::WA_TransparentForMouseEvents);
-            gradientView_->setGraphicsEffect(new ContinuousCornersEffect(app::standardCornerRadius, gradientView_));
+            m_gradientView->setAttribute(Qt::WA_TransparentForMouseEvents);
+            m_gradientView->setGraphicsEffect(new ContinuousCornersEffect(app::standardCornerRadius, m_gradientView));
         }
     }
 
@@ -107,31 +108,31 @@ public:
 
     // The focus ring shows while the focus came from the keyboard, or came back to the square
     // after it had come from the keyboard (the preview closing), as desktop controls do.
-    bool showsFocusRing() const { return hasFocus() && focusFromKeyboard_; }
+    bool showsFocusRing() const { return hasFocus() && m_focusFromKeyboard; }
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override
+    void keyPressEvent(QKeyEvent *event) override
     {
         const int key = event->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->isAutoRepeat()) {
-            focusFromKeyboard_ = true;
+            m_focusFromKeyboard = true;
             event->accept();
-            onTap_();
+            m_onTap();
             return;
         }
         QWidget::keyPressEvent(event);
     }
 
-    void focusInEvent(QFocusEvent* event) override
+    void focusInEvent(QFocusEvent *event) override
     {
         switch (event->reason()) {
         case Qt::MouseFocusReason:
-            focusFromKeyboard_ = false;
+            m_focusFromKeyboard = false;
             break;
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
-            focusFromKeyboard_ = true;
+            m_focusFromKeyboard = true;
             break;
         default:
             break;  // the window coming back, the focus handed back: the ring stays as it was
@@ -140,45 +141,46 @@ protected:
         parentWidget()->update();
     }
 
-    void focusOutEvent(QFocusEvent* event) override
+    void focusOutEvent(QFocusEvent *event) override
     {
         QWidget::focusOutEvent(event);
         parentWidget()->update();
     }
 
-    void resizeEvent(QResizeEvent* /*event*/) override
+    void resizeEvent(QResizeEvent * /*event*/) override
     {
-        if (gradientView_ != nullptr) {
-            gradientView_->setGeometry(rect());
+        if (m_gradientView != nullptr) {
+            m_gradientView->setGeometry(rect());
         }
     }
 
-    void mousePressEvent(QMouseEvent* event) override
+    void mousePressEvent(QMouseEvent *event) override
     {
-        pressed_ = event->button() == Qt::LeftButton;
+        m_pressed = event->button() == Qt::LeftButton;
         event->accept();
     }
 
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void mouseReleaseEvent(QMouseEvent *event) override
     {
-        const bool tapped = pressed_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-        pressed_ = false;
+        const bool tapped =
+            m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+        m_pressed = false;
         event->accept();
         if (tapped) {
-            onTap_();
+            m_onTap();
         }
     }
 
 private:
-    QWidget* gradientView_;
-    std::function<void()> onTap_;
-    bool pressed_ = false;
-    bool focusFromKeyboard_ = false;
+    QWidget *m_gradientView;
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+    bool m_focusFromKeyboard = false;
 };
 
-QToolButton* symbolButton(QWidget* parent)
+QToolButton *symbolButton(QWidget *parent)
 {
-    auto* button = new QToolButton(parent);
+    auto *button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setCursor(Qt::PointingHandCursor);
@@ -187,66 +189,67 @@ QToolButton* symbolButton(QWidget* parent)
 
 }  // namespace
 
-CardServices CardServices::standard(defaults::UserDefaults& store, analytics::Analytics& analytics)
+CardServices CardServices::standard(defaults::UserDefaults &store, analytics::Analytics &analytics)
 {
     return {&store, &analytics, &photos::PhotoLibrary::shared(), &application::Application::shared()};
 }
 
 GradientCardView::GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth,
-                                   QWidget* parent)
-    : QWidget(parent), entry_(std::move(entry)), services_(services), itemWidth_(std::move(itemWidth)),
-      likes_(entry_.likes.bind(*services_.store)), selectedLocale_(app::settings::selectedLocale.bind(*services_.store))
+                                   QWidget *parent)
+    : QWidget(parent), m_entry(std::move(entry)), m_services(services), m_itemWidth(std::move(itemWidth)),
+      m_likes(m_entry.likes.bind(*m_services.store)),
+      m_selectedLocale(app::settings::selectedLocale.bind(*m_services.store))
 {
-    assert(services_.store && services_.analytics && services_.photoLibrary && services_.application
-           && "a card needs every service");
-    assert(entry_.englishName && entry_.chineseName && entry_.makeLayer && entry_.colorText
-           && "a card needs its entry's names, layer and colour text");
+    assert(m_services.store && m_services.analytics && m_services.photoLibrary && m_services.application &&
+           "a card needs every service");
+    assert(m_entry.englishName && m_entry.chineseName && m_entry.makeLayer && m_entry.colorText &&
+           "a card needs its entry's names, layer and colour text");
 
-    auto* column = new QVBoxLayout(this);
+    auto *column = new QVBoxLayout(this);
     const int padding = static_cast<int>(app::standardSpacing);
     column->setContentsMargins(padding, padding, padding, padding);
     column->setSpacing(defaultSpacing);
 
     // Title row, in the title-3 style throughout, its buttons included.
-    auto* titleRow = new QHBoxLayout;
+    auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(defaultSpacing);
-    title_ = new QLabel(this);
-    title_->setWordWrap(true);
-    title_->setTextFormat(Qt::PlainText);
-    likeButton_ = symbolButton(this);
-    saveButton_ = symbolButton(this);
-    titleRow->addWidget(title_, 1, Qt::AlignVCenter);
-    titleRow->addWidget(likeButton_, 0, Qt::AlignVCenter);
-    titleRow->addWidget(saveButton_, 0, Qt::AlignVCenter);
+    m_title = new QLabel(this);
+    m_title->setWordWrap(true);
+    m_title->setTextFormat(Qt::PlainText);
+    m_likeButton = symbolButton(this);
+    m_saveButton = symbolButton(this);
+    titleRow->addWidget(m_title, 1, Qt::AlignVCenter);
+    titleRow->addWidget(m_likeButton, 0, Qt::AlignVCenter);
+    titleRow->addWidget(m_saveButton, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    square_ = new GradientSquare(entry_.makeGradientView ? entry_.makeGradientView() : nullptr,
-                                 [this] { openPreview(); }, this);
-    column->addWidget(square_);
+    m_square = new GradientSquare(
+        m_entry.makeGradientView ? m_entry.makeGradientView() : nullptr, [this] { openPreview(); }, this);
+    column->addWidget(m_square);
 
-    auto* colorRow = new QHBoxLayout;
+    auto *colorRow = new QHBoxLayout;
     colorRow->setSpacing(defaultSpacing);
-    colorText_ = new QLabel(this);
-    colorText_->setTextFormat(Qt::PlainText);
-    colorText_->setWordWrap(true);
-    copyButton_ = new QPushButton(this);
-    copyButton_->setFlat(true);
-    copyButton_->setCursor(Qt::PointingHandCursor);
-    colorRow->addWidget(colorText_, 1, Qt::AlignVCenter);
-    colorRow->addWidget(copyButton_, 0, Qt::AlignVCenter);
+    m_colorText = new QLabel(this);
+    m_colorText->setTextFormat(Qt::PlainText);
+    m_colorText->setWordWrap(true);
+    m_copyButton = new QPushButton(this);
+    m_copyButton->setFlat(true);
+    m_copyButton->setCursor(Qt::PointingHandCursor);
+    colorRow->addWidget(m_colorText, 1, Qt::AlignVCenter);
+    colorRow->addWidget(m_copyButton, 0, Qt::AlignVCenter);
     column->addLayout(colorRow);
 
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 
-    connect(likeButton_, &QToolButton::clicked, this, &GradientCardView::toggleLike);
-    connect(saveButton_, &QToolButton::clicked, this, &GradientCardView::saveGradientImage);
-    connect(copyButton_, &QPushButton::clicked, this, &GradientCardView::copyColorText);
-    likes_.onChange(this, [this](const app::LikesList&) { refreshHeart(); });
-    selectedLocale_.onChange(this, [this](const app::LocaleConstants&) { refreshTitle(); });
+    connect(m_likeButton, &QToolButton::clicked, this, &GradientCardView::toggleLike);
+    connect(m_saveButton, &QToolButton::clicked, this, &GradientCardView::saveGradientImage);
+    connect(m_copyButton, &QPushButton::clicked, this, &GradientCardView::copyColorText);
+    m_likes.onChange(this, [this](const app::LikesList &) { refreshHeart(); });
+    m_selectedLocale.onChange(this, [this](const app::LocaleConstants &) { refreshTitle(); });
 
-    colorText_->setText(entry_.colorText());
+    m_colorText->setText(m_entry.colorText());
     applyTitleFont();
     retranslate();
     recolor();
@@ -258,7 +261,7 @@ namespace {
 
 // The height a word-wrapping plain-text label takes showing `text` in `width`, worked out as the
 // label does: the text's wrapped lines in its font, inside its margins.
-int wrappedLabelHeight(const QLabel& label, const QString& text, int width)
+int wrappedLabelHeight(const QLabel &label, const QString &text, int width)
 {
     const QMargins margins = label.contentsMargins();
     const int extra = 2 * label.margin();
@@ -273,13 +276,13 @@ int wrappedLabelHeight(const QLabel& label, const QString& text, int width)
 
 // The height of a row of the card showing `text` in its label: the label takes the width the
 // others leave it, at their own sizes, and the row is as high as the tallest of them.
-int rowHeightShowing(const QLayout& row, const QLabel& label, const QString& text, int width)
+int rowHeightShowing(const QLayout &row, const QLabel &label, const QString &text, int width)
 {
     int labelWidth = width;
     int tallest = 0;
     int shown = 0;
     for (int index = 0; index < row.count(); ++index) {
-        QLayoutItem* item = row.itemAt(index);
+        QLayoutItem *item = row.itemAt(index);
         if (item->isEmpty()) {
             continue;
         }
@@ -295,7 +298,7 @@ int rowHeightShowing(const QLayout& row, const QLabel& label, const QString& tex
     return std::max(tallest, wrappedLabelHeight(label, text, labelWidth));
 }
 
-QString displayNameOf(const CardEntry& entry, const app::LocaleConstants& locale)
+QString displayNameOf(const CardEntry &entry, const app::LocaleConstants &locale)
 {
     const QString english = entry.englishName();
     if (app::effectiveLocaleIdentifier(locale) != QLatin1String("zh_CN")) {
@@ -311,39 +314,39 @@ QString displayNameOf(const CardEntry& entry, const app::LocaleConstants& locale
 
 }  // namespace
 
-QString GradientCardView::displayName() const { return displayNameOf(entry_, selectedLocale_.value()); }
+QString GradientCardView::displayName() const { return displayNameOf(m_entry, m_selectedLocale.value()); }
 
-QString GradientCardView::titleText() const { return titleTextOf(entry_); }
+QString GradientCardView::titleText() const { return titleTextOf(m_entry); }
 
-QString GradientCardView::titleTextOf(const CardEntry& entry) const
+QString GradientCardView::titleTextOf(const CardEntry &entry) const
 {
     QString number = translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "No. %lld  "));
     number.replace(QLatin1String("%lld"), QString::number(entry.titleNumber));
-    return number + displayNameOf(entry, selectedLocale_.value());
+    return number + displayNameOf(entry, m_selectedLocale.value());
 }
 
-int GradientCardView::heightForWidthShowing(const CardEntry& entry, int width) const
+int GradientCardView::heightForWidthShowing(const CardEntry &entry, int width) const
 {
     // Worked out from the layout's parts and the two texts' wrapped lines, with no text set on a
     // label and no layout run: a grid measures many cards at each new width.
-    const QLayout* column = layout();
+    const QLayout *column = layout();
     const QMargins margins = column->contentsMargins();
     const int inner = width - margins.left() - margins.right();
     int height = margins.top() + margins.bottom();
     int shown = 0;
     for (int index = 0; index < column->count(); ++index) {
-        QLayoutItem* item = column->itemAt(index);
+        QLayoutItem *item = column->itemAt(index);
         if (item->isEmpty()) {
             continue;
         }
         if (shown++ > 0) {
             height += column->spacing();
         }
-        const QLayout* row = item->layout();
-        if (row != nullptr && row->indexOf(title_) >= 0) {
-            height += rowHeightShowing(*row, *title_, titleTextOf(entry), inner);
-        } else if (row != nullptr && row->indexOf(colorText_) >= 0) {
-            height += rowHeightShowing(*row, *colorText_, entry.colorText(), inner);
+        const QLayout *row = item->layout();
+        if (row != nullptr && row->indexOf(m_title) >= 0) {
+            height += rowHeightShowing(*row, *m_title, titleTextOf(entry), inner);
+        } else if (row != nullptr && row->indexOf(m_colorText) >= 0) {
+            height += rowHeightShowing(*row, *m_colorText, entry.colorText(), inner);
         } else {
             height += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
         }
@@ -351,54 +354,54 @@ int GradientCardView::heightForWidthShowing(const CardEntry& entry, int width) c
     return height;
 }
 
-QString GradientCardView::colorTextShown() const { return colorText_->text(); }
+QString GradientCardView::colorTextShown() const { return m_colorText->text(); }
 
 bool GradientCardView::isLiked() const
 {
-    const app::LikesList likes = likes_.value();
-    return std::find(likes.begin(), likes.end(), entry_.id) != likes.end();
+    const app::LikesList likes = m_likes.value();
+    return std::find(likes.begin(), likes.end(), m_entry.id) != likes.end();
 }
 
 void GradientCardView::toggleLike()
 {
-    app::LikesList likes = likes_.value();
-    if (std::find(likes.begin(), likes.end(), entry_.id) != likes.end()) {
-        std::erase(likes, entry_.id);
+    app::LikesList likes = m_likes.value();
+    if (std::find(likes.begin(), likes.end(), m_entry.id) != likes.end()) {
+        std::erase(likes, m_entry.id);
     } else {
         // Newest first. Appended and rotated to the front rather than inserted at begin(): GCC 12's
         // release build reads that insert into a possibly empty list as a null dereference.
-        likes.push_back(entry_.id);
+        likes.push_back(m_entry.id);
         std::rotate(likes.begin(), likes.end() - 1, likes.end());
     }
-    likes_.set(likes);
-    app::playTapHaptic(*services_.store);
+    m_likes.set(likes);
+    app::playTapHaptic(*m_services.store);
     // What the store holds now, read back.
     logSelectItem("Like", isLiked());
 }
 
 void GradientCardView::copyColorText()
 {
-    pasteboard::Pasteboard::general().setString(entry_.colorText());
+    pasteboard::Pasteboard::general().setString(m_entry.colorText());
     showToast(toastHeight, {translationContext, QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copied")},
               theme::PlatformColor::green);
-    app::playTapHaptic(*services_.store);
-    logSelectItem("Copy", entry_.id);
+    app::playTapHaptic(*m_services.store);
+    logSelectItem("Copy", m_entry.id);
 }
 
 void GradientCardView::saveGradientImage()
 {
     std::optional<render::Image> image;
     {
-        const std::shared_ptr<graphics::Layer> layer = entry_.makeLayer();
+        const std::shared_ptr<graphics::Layer> layer = m_entry.makeLayer();
         if (layer) {
-            image = renderGradientImage(*layer, app::usableItemWidth(itemWidth_.value()));
+            image = renderGradientImage(*layer, app::usableItemWidth(m_itemWidth.value()));
         }
     }
     // The card may be gone when the library answers (its grid scrolled on): the haptic still
     // plays, while the toast had only the card's own container to go to.
     const QPointer<GradientCardView> self(this);
-    defaults::UserDefaults* store = services_.store;
-    saveToPhotoLibrary(*services_.photoLibrary, *services_.application, std::move(image),
+    defaults::UserDefaults *store = m_services.store;
+    saveToPhotoLibrary(*m_services.photoLibrary, *m_services.application, std::move(image),
                        [self, store](std::optional<ReportedError> error, bool failed) {
                            if (self) {
                                self->handleSaveResult(std::move(error), failed);
@@ -407,14 +410,14 @@ void GradientCardView::saveGradientImage()
                                                                        : haptics::Feedback::successNotification);
                            }
                        });
-    logSelectItem("DownloadImage", entry_.id);
+    logSelectItem("DownloadImage", m_entry.id);
 }
 
-std::optional<render::Image> GradientCardView::renderGradientImage(graphics::Layer& layer, double w)
+std::optional<render::Image> GradientCardView::renderGradientImage(graphics::Layer &layer, double w)
 {
     const graphics::Rect square{{0.0, 0.0}, {w, w}};
     layer.setFrame(square);
-    for (const std::shared_ptr<graphics::Layer>& sublayer : layer.sublayers()) {
+    for (const std::shared_ptr<graphics::Layer> &sublayer : layer.sublayers()) {
         sublayer->setFrame(square);
     }
     render::ImageContext context(layer.bounds().size,
@@ -435,12 +438,12 @@ void GradientCardView::handleSaveResult(std::optional<ReportedError> error, bool
         // The description is looked up as a key, so it shows as it is unless the table has it.
         const QString description = error ? error->localizedDescription() : QString();
         showToast(failureToastHeight, {translationContext, description.toUtf8()}, theme::PlatformColor::pink);
-        app::playHapticIfEnabled(*services_.store, haptics::Feedback::errorNotification);
+        app::playHapticIfEnabled(*m_services.store, haptics::Feedback::errorNotification);
         return;
     }
     showToast(toastHeight, {translationContext, QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save success")},
               theme::PlatformColor::green);
-    app::playHapticIfEnabled(*services_.store, haptics::Feedback::successNotification);
+    app::playHapticIfEnabled(*m_services.store, haptics::Feedback::successNotification);
 }
 
 int GradientCardView::heightForWidth(int width) const { return layout()->totalHeightForWidth(width); }
@@ -453,14 +456,14 @@ QSize GradientCardView::sizeHint() const
 
 void GradientCardView::attachToastContainer()
 {
-    overlay::OverlayManager& manager = overlay::OverlayManager::fromEnvironment(this);
-    if (container_ && containerManager_ == &manager) {
+    overlay::OverlayManager &manager = overlay::OverlayManager::fromEnvironment(this);
+    if (m_container && m_containerManager == &manager) {
         return;
     }
-    delete container_.data();
-    container_ = manager.attachContainer(this, entry_.containerName,
-                                         std::make_shared<ContainerConfigurationForQueueMessage>());
-    containerManager_ = &manager;
+    delete m_container.data();
+    m_container =
+        manager.attachContainer(this, m_entry.containerName, std::make_shared<ContainerConfigurationForQueueMessage>());
+    m_containerManager = &manager;
 }
 
 void GradientCardView::showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor)
@@ -468,37 +471,38 @@ void GradientCardView::showToast(double height, LocalizedStringKey text, theme::
     attachToastContainer();
     overlay::OverlayManager::fromEnvironment(this).show(
         std::make_unique<Message>(height, theme::PlatformColor::systemBackground, std::move(text), textColor),
-        entry_.containerName, overlay::Animation::platformDefault);
+        m_entry.containerName, overlay::Animation::platformDefault);
 }
 
-void GradientCardView::logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value)
+void GradientCardView::logSelectItem(const char *itemName, std::variant<std::int64_t, bool> value)
 {
     analytics::Parameters parameters;
     parameters.emplace(QStringLiteral("item_name"), QString::fromLatin1(itemName));
     std::visit([&parameters](auto given) { parameters.emplace(QStringLiteral("value"), given); }, value);
-    services_.analytics->logEvent(QStringLiteral("select_item"), parameters);
+    m_services.analytics->logEvent(QStringLiteral("select_item"), parameters);
 }
 
-void GradientCardView::paintEvent(QPaintEvent* /*event*/)
+void GradientCardView::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     drawOutline(painter);
 
     // The square's focus ring, in the gap around it: the gradient covers the square itself.
-    if (static_cast<const GradientSquare*>(square_)->showsFocusRing()) {
+    if (static_cast<const GradientSquare *>(m_square)->showsFocusRing()) {
         const QPen ring = theme::focusRingPen(palette());
         const double offset = focusRingGap + ring.widthF() / 2.0;
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(ring);
-        painter.drawPath(shape::continuousRoundedRect(QRectF(square_->geometry()).adjusted(-offset, -offset, offset, offset),
-                                                      app::standardCornerRadius + offset));
+        painter.drawPath(
+            shape::continuousRoundedRect(QRectF(m_square->geometry()).adjusted(-offset, -offset, offset, offset),
+                                         app::standardCornerRadius + offset));
     }
 }
 
-void GradientCardView::drawOutline(QPainter& painter) const
+void GradientCardView::drawOutline(QPainter &painter) const
 {
     const QColor color = theme::platformColor(theme::PlatformColor::separator, palette());
-    const auto stroke = [&color](QPainter& target, const QRectF& area) {
+    const auto stroke = [&color](QPainter &target, const QRectF &area) {
         target.setRenderHint(QPainter::Antialiasing);
         QPen pen(color, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
         pen.setMiterLimit(10.0);
@@ -507,7 +511,8 @@ void GradientCardView::drawOutline(QPainter& painter) const
         // A stroked shape's line is centred on its outline, half of it outside the card; a widget
         // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
         const double half = outlineWidth / 2.0;
-        target.drawPath(shape::continuousRoundedRect(area.adjusted(half, half, -half, -half), app::standardCornerRadius));
+        target.drawPath(
+            shape::continuousRoundedRect(area.adjusted(half, half, -half, -half), app::standardCornerRadius));
     };
     // Stroking the whole outline on every paint costs more than the rest of the card (Qt's raster
     // engine spreads the stroke's spans over its thread pool). It is stroked once, around a square
@@ -537,8 +542,9 @@ void GradientCardView::drawOutline(QPainter& painter) const
         QPixmapCache::insert(key, outline);
     }
     const auto piece = [&painter, &outline, ratio](QRect target, QRect source) {
-        painter.drawPixmap(QRectF(target), outline,
-                           QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
+        painter.drawPixmap(
+            QRectF(target), outline,
+            QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
     };
     const int far = corner + 1;
     piece({0, 0, corner, corner}, {0, 0, corner, corner});
@@ -551,13 +557,13 @@ void GradientCardView::drawOutline(QPainter& painter) const
     piece({w - corner, h - corner, corner, corner}, {far, far, corner, corner});
 }
 
-void GradientCardView::showEvent(QShowEvent* event)
+void GradientCardView::showEvent(QShowEvent *event)
 {
     attachToastContainer();
     QWidget::showEvent(event);
 }
 
-void GradientCardView::changeEvent(QEvent* event)
+void GradientCardView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -577,7 +583,7 @@ void GradientCardView::applyTitleFont()
     if (titleFont.pointSizeF() > 0) {
         titleFont.setPointSizeF(titleFont.pointSizeF() * title3Scale);
     }
-    for (QWidget* widget : std::initializer_list<QWidget*>{title_, likeButton_, saveButton_}) {
+    for (QWidget *widget : std::initializer_list<QWidget *>{m_title, m_likeButton, m_saveButton}) {
         widget->setFont(titleFont);
     }
 }
@@ -585,38 +591,38 @@ void GradientCardView::applyTitleFont()
 void GradientCardView::refreshTitle()
 {
     const QString text = titleText();
-    title_->setText(text);
+    m_title->setText(text);
     setAccessibleName(text);
 }
 
 void GradientCardView::refreshHeart()
 {
     const bool liked = isLiked();
-    likeButton_->setIcon(symbols::symbolIcon(liked ? symbols::Symbol::heartFill : symbols::Symbol::heart,
-                                             theme::platformColor(theme::PlatformColor::red, palette())));
-    likeButton_->setAccessibleName(translated(liked ? QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Unlike")
-                                                    : QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Like")));
+    m_likeButton->setIcon(symbols::symbolIcon(liked ? symbols::Symbol::heartFill : symbols::Symbol::heart,
+                                              theme::platformColor(theme::PlatformColor::red, palette())));
+    m_likeButton->setAccessibleName(translated(liked ? QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Unlike")
+                                                     : QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Like")));
 }
 
 void GradientCardView::retranslate()
 {
     refreshTitle();
     refreshHeart();
-    copyButton_->setText(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copy")));
-    saveButton_->setAccessibleName(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save image")));
+    m_copyButton->setText(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Copy")));
+    m_saveButton->setAccessibleName(translated(QT_TRANSLATE_NOOP("hb::browser::GradientCardView", "Save image")));
 }
 
 void GradientCardView::recolor()
 {
     const QColor label = theme::platformColor(theme::PlatformColor::label, palette());
-    const int side = QFontMetrics(likeButton_->font()).height();
-    for (QToolButton* button : {likeButton_, saveButton_}) {
+    const int side = QFontMetrics(m_likeButton->font()).height();
+    for (QToolButton *button : {m_likeButton, m_saveButton}) {
         button->setIconSize(QSize(side, side));
     }
-    saveButton_->setIcon(symbols::symbolIcon(symbols::Symbol::squareAndArrowDown, label));
-    QPalette copyPalette = copyButton_->palette();
+    m_saveButton->setIcon(symbols::symbolIcon(symbols::Symbol::squareAndArrowDown, label));
+    QPalette copyPalette = m_copyButton->palette();
     copyPalette.setColor(QPalette::ButtonText, label);
-    copyButton_->setPalette(copyPalette);
+    m_copyButton->setPalette(copyPalette);
     refreshHeart();
     update();
 }

@@ -2,9 +2,9 @@
 
 #include "browser/save_image/save_to_photo_library.h"
 #include "browser/toasts/message.h"
-#include "platform/defaults/app_storage.h"
 #include "drawing/graphics/layer.h"
 #include "drawing/render/image.h"
+#include "platform/defaults/app_storage.h"
 #include "stored_settings/likes_list.h"
 #include "stored_settings/stored_settings.h"
 
@@ -31,7 +31,7 @@ class Application;
 namespace hb::overlay {
 class OverlayContainer;
 class OverlayManager;
-}
+}  // namespace hb::overlay
 namespace hb::photos {
 class PhotoLibrary;
 }
@@ -40,14 +40,14 @@ namespace hb::browser {
 
 // What a card reaches outside itself. All of it outlives every card.
 struct CardServices {
-    defaults::UserDefaults* store = nullptr;
-    analytics::Analytics* analytics = nullptr;
+    defaults::UserDefaults *store = nullptr;
+    analytics::Analytics *analytics = nullptr;
     // Where saves go and who opens the settings page when access is refused.
-    photos::PhotoLibrary* photoLibrary = nullptr;
-    application::Application* application = nullptr;
+    photos::PhotoLibrary *photoLibrary = nullptr;
+    application::Application *application = nullptr;
 
     // The store and the analytics service given, with the process's photo library and application.
-    static CardServices standard(defaults::UserDefaults& store, analytics::Analytics& analytics);
+    static CardServices standard(defaults::UserDefaults &store, analytics::Analytics &analytics);
 };
 
 // What sets the cards of the two catalogs apart.
@@ -65,7 +65,7 @@ struct CardEntry {
     std::function<std::shared_ptr<graphics::Layer>()> makeLayer;
     std::function<QString()> colorText;
     // The gradient view shown in the square.
-    std::function<QWidget*()> makeGradientView;
+    std::function<QWidget *()> makeGradientView;
 };
 
 // The card of one catalog entry in a catalog grid: its number and display name with a like and a
@@ -80,12 +80,12 @@ class GradientCardView : public QWidget {
 
 public:
     // The texts of the card's string table context.
-    static constexpr const char* translationContext = "hb::browser::GradientCardView";
+    static constexpr const char *translationContext = "hb::browser::GradientCardView";
 
     ~GradientCardView() override;
 
-    std::int64_t id() const { return entry_.id; }
-    const QString& containerName() const { return entry_.containerName; }
+    std::int64_t id() const { return m_entry.id; }
+    const QString &containerName() const { return m_entry.containerName; }
 
     // The title's name: the English name, or with the language setting resolving to "zh_CN" and a
     // Chinese name that differs (as Unicode text), "English(中文)".
@@ -108,62 +108,61 @@ public:
     // The layer drawn into a w by w square at the main screen's scale, with an alpha channel
     // unless the layer is opaque; no image when no context can be made (w not positive, or too
     // large). Sizes the layer and each direct sublayer to the square first.
-    static std::optional<render::Image> renderGradientImage(graphics::Layer& layer, double w);
+    static std::optional<render::Image> renderGradientImage(graphics::Layer &layer, double w);
 
     // The outcome of a save: the failure toast and the error haptic, or the success toast and the
     // success haptic.
     void handleSaveResult(std::optional<ReportedError> error, bool failed);
 
     // The widgets, for the screens' tests and for screenshots.
-    QToolButton* likeButton() const { return likeButton_; }
-    QToolButton* saveButton() const { return saveButton_; }
-    QPushButton* copyButton() const { return copyButton_; }
-    QWidget* gradientSquare() const { return square_; }
+    QToolButton *likeButton() const { return m_likeButton; }
+    QToolButton *saveButton() const { return m_saveButton; }
+    QPushButton *copyButton() const { return m_copyButton; }
+    QWidget *gradientSquare() const { return m_square; }
     // The attached toast container; null until the card is first shown.
-    overlay::OverlayContainer* toastContainer() const { return container_; }
+    overlay::OverlayContainer *toastContainer() const { return m_container; }
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     // The height this card would take at `width` showing `entry`'s title and colour text, in its
     // own fonts and language: a grid sizes its rows from one such card rather than building each.
-    int heightForWidthShowing(const CardEntry& entry, int width) const;
+    int heightForWidthShowing(const CardEntry &entry, int width) const;
     QSize sizeHint() const override;
 
 protected:
-    GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth,
-                     QWidget* parent);
+    GradientCardView(CardEntry entry, CardServices services, defaults::AppStorage<double> itemWidth, QWidget *parent);
 
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void attachToastContainer();
     void showToast(double height, LocalizedStringKey text, theme::PlatformColor textColor);
-    void logSelectItem(const char* itemName, std::variant<std::int64_t, bool> value);
+    void logSelectItem(const char *itemName, std::variant<std::int64_t, bool> value);
     void applyTitleFont();
-    QString titleTextOf(const CardEntry& entry) const;
+    QString titleTextOf(const CardEntry &entry) const;
     void refreshTitle();
-    void drawOutline(QPainter& painter) const;
+    void drawOutline(QPainter &painter) const;
     void refreshHeart();
     void retranslate();
     void recolor();
 
-    CardEntry entry_;
-    CardServices services_;
-    defaults::AppStorage<double> itemWidth_;
-    defaults::AppStorage<app::LikesList> likes_;
-    defaults::AppStorage<app::LocaleConstants> selectedLocale_;
+    CardEntry m_entry;
+    CardServices m_services;
+    defaults::AppStorage<double> m_itemWidth;
+    defaults::AppStorage<app::LikesList> m_likes;
+    defaults::AppStorage<app::LocaleConstants> m_selectedLocale;
 
-    QLabel* title_ = nullptr;
-    QToolButton* likeButton_ = nullptr;
-    QToolButton* saveButton_ = nullptr;
-    QWidget* square_ = nullptr;
-    QLabel* colorText_ = nullptr;
-    QPushButton* copyButton_ = nullptr;
+    QLabel *m_title = nullptr;
+    QToolButton *m_likeButton = nullptr;
+    QToolButton *m_saveButton = nullptr;
+    QWidget *m_square = nullptr;
+    QLabel *m_colorText = nullptr;
+    QPushButton *m_copyButton = nullptr;
 
-    QPointer<overlay::OverlayContainer> container_;
-    overlay::OverlayManager* containerManager_ = nullptr;
+    QPointer<overlay::OverlayContainer> m_container;
+    overlay::OverlayManager *m_containerManager = nullptr;
 };
 
 }  // namespace hb::browser

@@ -31,13 +31,13 @@ CardEntry entryOf(UIGradient gradient)
 
 }  // namespace
 
-RGradientCardView::RGradientCardView(UIGradient gradient, CardServices services,
-                                     defaults::AppStorage<double> itemWidth, QWidget* parent)
-    : GradientCardView(entryOf(gradient), services, std::move(itemWidth), parent), gradient_(gradient)
+RGradientCardView::RGradientCardView(UIGradient gradient, CardServices services, defaults::AppStorage<double> itemWidth,
+                                     QWidget *parent)
+    : GradientCardView(entryOf(gradient), services, std::move(itemWidth), parent), m_gradient(gradient)
 {
 }
 
-void RGradientCardView::openPreview() { emit previewGradientSelected(gradient_); }
+void RGradientCardView::openPreview() { emit previewGradientSelected(m_gradient); }
 
 int RGradientCardView::heightForWidthShowing(UIGradient other, int width) const
 {

@@ -13,9 +13,9 @@ class RGradientCardView final : public GradientCardView {
 
 public:
     RGradientCardView(UIGradient gradient, CardServices services, defaults::AppStorage<double> itemWidth,
-                      QWidget* parent = nullptr);
+                      QWidget *parent = nullptr);
 
-    UIGradient gradient() const { return gradient_; }
+    UIGradient gradient() const { return m_gradient; }
 
     void openPreview() override;
 
@@ -27,7 +27,7 @@ signals:
     void previewGradientSelected(hb::UIGradient gradient);
 
 private:
-    UIGradient gradient_;
+    UIGradient m_gradient;
 };
 
 }  // namespace hb::browser

@@ -77,10 +77,7 @@ bool CatalogListScene::isScrolling() const { return m_scrollState->isScrolling()
 
 QList<std::int64_t> CatalogListScene::shownRawValues() const { return m_grid->items(); }
 
-void CatalogListScene::refreshEntries()
-{
-    m_grid->setItems(shownEntries(m_onlyShowLikes.value(), m_likes.value()));
-}
+void CatalogListScene::refreshEntries() { m_grid->setItems(shownEntries(m_onlyShowLikes.value(), m_likes.value())); }
 
 int CatalogListScene::rowHeight(int firstIndex, int endIndex, int width)
 {
@@ -138,8 +135,7 @@ void CatalogListScene::showEvent(QShowEvent *event)
 
 void CatalogListScene::startScrollState()
 {
-    connect(m_grid, &lazy_grid::LazyGrid::cellFramesChanged, m_scrollState,
-            &scroll_state::ScrollStateMonitor::report);
+    connect(m_grid, &lazy_grid::LazyGrid::cellFramesChanged, m_scrollState, &scroll_state::ScrollStateMonitor::report);
 }
 
 void CatalogListScene::openPreview(std::int64_t rawValue)

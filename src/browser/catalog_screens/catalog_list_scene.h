@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "stored_settings/likes_list.h"
 #include "platform/defaults/app_storage.h"
+#include "stored_settings/likes_list.h"
 #include "toolkit/scroll_state/timeline.h"
 
 namespace hb::analytics {

@@ -6,7 +6,6 @@
 #include "browser/shown_entries/shown_entries.h"
 #include "stored_settings/stored_settings.h"
 
-
 namespace hb::browser {
 
 namespace {

@@ -17,7 +17,7 @@ std::string colorListText(std::span<const graphics::Color> colors)
 {
     std::string text;
     bool first = true;
-    for (const graphics::Color& color : colors) {
+    for (const graphics::Color &color : colors) {
         if (!first) {
             text += colorSeparator;
         }
@@ -27,7 +27,7 @@ std::string colorListText(std::span<const graphics::Color> colors)
     return text;
 }
 
-std::string layerLine(const graphics::GradientLayer& layer)
+std::string layerLine(const graphics::GradientLayer &layer)
 {
     std::string line = layerTypeWord(layer.type());
     line += typeSeparator;
@@ -38,17 +38,17 @@ std::string layerLine(const graphics::GradientLayer& layer)
 // The one rule for which layers of a tree are listed. Calls visit(holder, layer) for each, in order;
 // holder owns the layer (for the root it is rootHolder, which may be empty).
 template <typename Visit>
-void forEachListedLayer(const graphics::Layer& root, const std::shared_ptr<graphics::Layer>& rootHolder, Visit visit)
+void forEachListedLayer(const graphics::Layer &root, const std::shared_ptr<graphics::Layer> &rootHolder, Visit visit)
 {
-    if (const graphics::GradientLayer* gradientRoot = root.asGradientLayer()) {
+    if (const graphics::GradientLayer *gradientRoot = root.asGradientLayer()) {
         visit(rootHolder, *gradientRoot);
         return;
     }
-    for (const std::shared_ptr<graphics::Layer>& sublayer : root.sublayers()) {
+    for (const std::shared_ptr<graphics::Layer> &sublayer : root.sublayers()) {
         if (sublayer == nullptr) {
             continue;
         }
-        if (const graphics::GradientLayer* gradient = sublayer->asGradientLayer()) {
+        if (const graphics::GradientLayer *gradient = sublayer->asGradientLayer()) {
             visit(sublayer, *gradient);
         }
     }
@@ -67,17 +67,18 @@ std::string colorText(UIGradient entry)
     return text;
 }
 
-std::string colorText(const graphics::Layer& root)
+std::string colorText(const graphics::Layer &root)
 {
     std::string text;
     bool first = true;
-    forEachListedLayer(root, nullptr, [&](const std::shared_ptr<graphics::Layer>&, const graphics::GradientLayer& layer) {
-        if (!first) {
-            text += lineSeparator;
-        }
-        first = false;
-        text += layerLine(layer);
-    });
+    forEachListedLayer(root, nullptr,
+                       [&](const std::shared_ptr<graphics::Layer> &, const graphics::GradientLayer &layer) {
+                           if (!first) {
+                               text += lineSeparator;
+                           }
+                           first = false;
+                           text += layerLine(layer);
+                       });
     return text;
 }
 
@@ -86,17 +87,17 @@ std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(Gradients e
     return gradientLayers(entry.layer());
 }
 
-std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(const std::shared_ptr<graphics::Layer>& root)
+std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(const std::shared_ptr<graphics::Layer> &root)
 {
     std::vector<std::shared_ptr<graphics::GradientLayer>> layers;
     if (root == nullptr) {
         return layers;
     }
-    forEachListedLayer(*root, root, [&layers](const std::shared_ptr<graphics::Layer>& holder,
-                                              const graphics::GradientLayer&) {
-        // Shares ownership with the layer's own holder, so the pointer stays valid while it is held.
-        layers.emplace_back(holder, holder->asGradientLayer());
-    });
+    forEachListedLayer(*root, root,
+                       [&layers](const std::shared_ptr<graphics::Layer> &holder, const graphics::GradientLayer &) {
+                           // Shares ownership with the layer's own holder, so the pointer stays valid while it is held.
+                           layers.emplace_back(holder, holder->asGradientLayer());
+                       });
     return layers;
 }
 
@@ -113,6 +114,6 @@ std::string layerTypeWord(graphics::GradientLayerType type)
     return {};
 }
 
-std::vector<graphics::Color> layerColors(const graphics::GradientLayer& layer) { return layer.colors(); }
+std::vector<graphics::Color> layerColors(const graphics::GradientLayer &layer) { return layer.colors(); }
 
 }  // namespace hb::browser

@@ -30,19 +30,19 @@ std::string colorText(Gradients entry);
 std::string colorText(UIGradient entry);
 
 // The text of any layer tree by the webgradients rule; colorText(entry) is this of entry.layer().
-std::string colorText(const graphics::Layer& root);
+std::string colorText(const graphics::Layer &root);
 
 // The layers whose colours the webgradients text lists, from a freshly built tree: the root alone
 // when it is itself a gradient layer (its sublayers, if any, are not looked at); otherwise the
 // root's direct sublayers that are gradient layers, in sublayer order. Each pointer shares ownership
 // of its own layer only, not of the root above it. A null root gives an empty list.
 std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(Gradients entry);
-std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(const std::shared_ptr<graphics::Layer>& root);
+std::vector<std::shared_ptr<graphics::GradientLayer>> gradientLayers(const std::shared_ptr<graphics::Layer> &root);
 
 // "linear" for an axial gradient, "radial" and "conic" for the other two types.
 std::string layerTypeWord(graphics::GradientLayerType type);
 
 // The layer's colours, in order.
-std::vector<graphics::Color> layerColors(const graphics::GradientLayer& layer);
+std::vector<graphics::Color> layerColors(const graphics::GradientLayer &layer);
 
 }  // namespace hb::browser

@@ -21,26 +21,26 @@ class GGradientView : public QWidget {
 public:
     using Binding = std::function<Gradients()>;
 
-    explicit GGradientView(Binding gradient, QWidget* parent = nullptr);
+    explicit GGradientView(Binding gradient, QWidget *parent = nullptr);
     // A constant binding.
-    explicit GGradientView(Gradients gradient, QWidget* parent = nullptr);
+    explicit GGradientView(Gradients gradient, QWidget *parent = nullptr);
 
     // A new GradientsView with a zero frame (showing deepBlue until updated).
-    static GradientsView* makeUIView(QWidget* parent);
+    static GradientsView *makeUIView(QWidget *parent);
     // Puts a new tree of the bound entry where the shown one stands among the view's sublayers and
     // lets the old one go; the next layout sizes it.
-    void updateUIView(GradientsView& view) const;
+    void updateUIView(GradientsView &view) const;
     // The same on this wrapper's own view.
-    void updateUIView() { updateUIView(*view_); }
+    void updateUIView() { updateUIView(*m_view); }
 
-    GradientsView& uiView() const { return *view_; }
+    GradientsView &uiView() const { return *m_view; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    Binding gradient_;
-    GradientsView* view_;
+    Binding m_gradient;
+    GradientsView *m_view;
 };
 
 // A screen's view of one uiGradients entry, through a ShufflehueView. Making the view draws a
@@ -50,22 +50,22 @@ class RGradientView : public QWidget {
 public:
     using Binding = std::function<UIGradient()>;
 
-    explicit RGradientView(Binding gradient, QWidget* parent = nullptr);
-    explicit RGradientView(UIGradient gradient, QWidget* parent = nullptr);
+    explicit RGradientView(Binding gradient, QWidget *parent = nullptr);
+    explicit RGradientView(UIGradient gradient, QWidget *parent = nullptr);
 
-    static ShufflehueView* makeUIView(QWidget* parent);
+    static ShufflehueView *makeUIView(QWidget *parent);
     // The bound entry's colours, not animated, without a completion.
-    void updateUIView(ShufflehueView& view) const;
-    void updateUIView() { updateUIView(*view_); }
+    void updateUIView(ShufflehueView &view) const;
+    void updateUIView() { updateUIView(*m_view); }
 
-    ShufflehueView& uiView() const { return *view_; }
+    ShufflehueView &uiView() const { return *m_view; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    Binding gradient_;
-    ShufflehueView* view_;
+    Binding m_gradient;
+    ShufflehueView *m_view;
 };
 
 }  // namespace hb

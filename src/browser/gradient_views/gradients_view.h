@@ -15,19 +15,19 @@ class GGradientView;
 // the tree of deepBlue. Main thread only.
 class GradientsView : public view::View {
 public:
-    explicit GradientsView(QWidget* parent = nullptr);
-    explicit GradientsView(const graphics::Rect& frame, QWidget* parent = nullptr);
+    explicit GradientsView(QWidget *parent = nullptr);
+    explicit GradientsView(const graphics::Rect &frame, QWidget *parent = nullptr);
 
     void layoutSubviews() override;
 
     // The root of the tree shown now; always a direct sublayer of layer().
-    const std::shared_ptr<graphics::Layer>& gradientLayer() const { return gradientLayer_; }
+    const std::shared_ptr<graphics::Layer> &gradientLayer() const { return m_gradientLayer; }
 
 private:
     // The wrapper swaps the tree in place (GGradientView::updateUIView).
     friend class GGradientView;
 
-    std::shared_ptr<graphics::Layer> gradientLayer_;
+    std::shared_ptr<graphics::Layer> m_gradientLayer;
 };
 
 }  // namespace hb

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "stored_settings/stored_settings.h"
 #include "platform/router/navigator.h"
+#include "stored_settings/stored_settings.h"
 #include "toolkit/widgets/segmented_picker.h"
 
 namespace hb::browser {

@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
-#include "stored_settings/setting_types.h"
 #include "platform/defaults/app_storage.h"
+#include "stored_settings/setting_types.h"
 
 class QLabel;
 

@@ -22,10 +22,7 @@ namespace {
 
 constexpr int spacing = static_cast<int>(app::standardSpacing);
 
-QWidget *inPanel(QWidget *content)
-{
-    return new widgets::Panel(content, app::standardCornerRadius, spacing);
-}
+QWidget *inPanel(QWidget *content) { return new widgets::Panel(content, app::standardCornerRadius, spacing); }
 
 }  // namespace
 
@@ -33,8 +30,9 @@ MenuView::MenuView(defaults::UserDefaults &store, router::Navigator &navigator, 
     : QWidget(parent), m_itemWidth(app::settings::itemWidth.bind(store)),
       m_onlyShowLikes(app::settings::onlyShowLikes.bind(store)),
       m_columns(new lazy_grid::ColumnLayout(static_cast<int>(app::menuItemWidth), spacing, this)),
-      m_gradientTypeView(new GradientTypeView(store, navigator)), m_likesSwitch(new toggle::Toggle(
-          {"hb::browser::MenuView", QT_TRANSLATE_NOOP("hb::browser::MenuView", "Only show likes")})),
+      m_gradientTypeView(new GradientTypeView(store, navigator)),
+      m_likesSwitch(
+          new toggle::Toggle({"hb::browser::MenuView", QT_TRANSLATE_NOOP("hb::browser::MenuView", "Only show likes")})),
       m_sizeLabel(new QLabel), m_sizeSlider(new widgets::StepSlider(minimumItemWidth, maximumItemWidth, itemWidthStep))
 {
     m_columns->setContentsMargins(0, 0, 0, 0);

@@ -8,8 +8,8 @@
 
 #include "browser/menu/menu_metrics.h"
 #include "controls/nice_button.h"
-#include "stored_settings/haptic_feedback.h"
 #include "platform/router/navigator.h"
+#include "stored_settings/haptic_feedback.h"
 #include "toolkit/symbols/symbols.h"
 
 namespace hb::browser {

@@ -17,7 +17,7 @@ QString debugDescription(SaveImageError error)
 
 QString ReportedError::domain() const
 {
-    if (const photos::Error* library = photoLibraryError()) {
+    if (const photos::Error *library = photoLibraryError()) {
         (void)library;
         return photos::Error::domain();
     }
@@ -28,25 +28,26 @@ QString ReportedError::domain() const
 
 int ReportedError::code() const
 {
-    if (const photos::Error* library = photoLibraryError()) {
+    if (const photos::Error *library = photoLibraryError()) {
         return static_cast<int>(library->code);
     }
-    return browser::code(std::get<SaveImageError>(error_));
+    return browser::code(std::get<SaveImageError>(m_error));
 }
 
 QString ReportedError::localizedDescription() const
 {
-    if (const photos::Error* library = photoLibraryError()) {
+    if (const photos::Error *library = photoLibraryError()) {
         return library->localizedDescription;
     }
-    return QCoreApplication::translate("hb::browser::ReportedError", "The operation couldn’t be completed. (%1 error %2.)")
+    return QCoreApplication::translate("hb::browser::ReportedError",
+                                       "The operation couldn’t be completed. (%1 error %2.)")
         .arg(domain())
         .arg(code());
 }
 
 std::optional<SaveImageError> ReportedError::saveImageError() const
 {
-    if (const SaveImageError* own = std::get_if<SaveImageError>(&error_)) {
+    if (const SaveImageError *own = std::get_if<SaveImageError>(&m_error)) {
         return *own;
     }
     return std::nullopt;

@@ -23,8 +23,8 @@ QString debugDescription(SaveImageError error);
 // An error as a save completion reports it: one of the save's own, or the photo library's.
 class ReportedError {
 public:
-    ReportedError(SaveImageError error) : error_(error) {}
-    ReportedError(photos::Error error) : error_(std::move(error)) {}
+    ReportedError(SaveImageError error) : m_error(error) {}
+    ReportedError(photos::Error error) : m_error(std::move(error)) {}
 
     // "Huebloom.SaveImageError" for the save's own errors, the library's domain for its errors.
     QString domain() const;
@@ -35,10 +35,10 @@ public:
     QString localizedDescription() const;
 
     std::optional<SaveImageError> saveImageError() const;
-    const photos::Error* photoLibraryError() const { return std::get_if<photos::Error>(&error_); }
+    const photos::Error *photoLibraryError() const { return std::get_if<photos::Error>(&m_error); }
 
 private:
-    std::variant<SaveImageError, photos::Error> error_;
+    std::variant<SaveImageError, photos::Error> m_error;
 };
 
 }  // namespace hb::browser

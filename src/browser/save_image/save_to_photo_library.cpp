@@ -17,7 +17,8 @@ namespace {
 
 // The completion shows a toast and plays a haptic: it always runs on the main thread, posted
 // from wherever the library answered.
-void reportOnMainThread(const std::shared_ptr<SaveCompletion>& completion, std::optional<ReportedError> error, bool failed)
+void reportOnMainThread(const std::shared_ptr<SaveCompletion> &completion, std::optional<ReportedError> error,
+                        bool failed)
 {
     dispatch::post([completion, error = std::move(error), failed] { (*completion)(error, failed); });
 }
@@ -30,7 +31,7 @@ void saveToPhotoLibrary(std::optional<render::Image> image, SaveCompletion compl
                        std::move(completion));
 }
 
-void saveToPhotoLibrary(photos::PhotoLibrary& library, application::Application& application,
+void saveToPhotoLibrary(photos::PhotoLibrary &library, application::Application &application,
                         std::optional<render::Image> image, SaveCompletion completion)
 {
     assert(completion && "a save needs a completion");
@@ -51,8 +52,8 @@ void saveToPhotoLibrary(photos::PhotoLibrary& library, application::Application&
                 });
                 return;
             }
-            qCInfo(saveImageLog) << debugDescription(SaveImageError::photoAuthorizationFailed)
-                                 << "- the answer was" << photos::rawValue(answer);
+            qCInfo(saveImageLog) << debugDescription(SaveImageError::photoAuthorizationFailed) << "- the answer was"
+                                 << photos::rawValue(answer);
             reportOnMainThread(shared, ReportedError(SaveImageError::photoAuthorizationFailed), true);
         });
         return;
@@ -73,12 +74,12 @@ void saveToPhotoLibrary(photos::PhotoLibrary& library, application::Application&
     addImageToLibrary(library, *std::move(image), std::move(completion));
 }
 
-void addImageToLibrary(photos::PhotoLibrary& library, render::Image image, SaveCompletion completion)
+void addImageToLibrary(photos::PhotoLibrary &library, render::Image image, SaveCompletion completion)
 {
     auto shared = std::make_shared<SaveCompletion>(std::move(completion));
     auto held = std::make_shared<render::Image>(std::move(image));
     library.performChanges(
-        [held](photos::ChangeRequest& request) { request.creationRequestForAssetFromImage(std::move(*held)); },
+        [held](photos::ChangeRequest &request) { request.creationRequestForAssetFromImage(std::move(*held)); },
         [shared](bool success, std::optional<photos::Error> error) {
             // Two separate checks, as the library may in principle give both or neither.
             if (success) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "browser/save_image/save_image_error.h"
+#include "drawing/render/image.h"
 #include "platform/application/application.h"
 #include "platform/photos/photo_library.h"
-#include "drawing/render/image.h"
 
 #include <functional>
 #include <optional>
@@ -26,10 +26,10 @@ using SaveCompletion = std::function<void(std::optional<ReportedError> error, bo
 void saveToPhotoLibrary(std::optional<render::Image> image, SaveCompletion completion);
 
 // The same with the library and the application given (the shared ones above).
-void saveToPhotoLibrary(photos::PhotoLibrary& library, application::Application& application,
+void saveToPhotoLibrary(photos::PhotoLibrary &library, application::Application &application,
                         std::optional<render::Image> image, SaveCompletion completion);
 
 // The step that creates the asset. Callable from any thread; reports on the main thread.
-void addImageToLibrary(photos::PhotoLibrary& library, render::Image image, SaveCompletion completion);
+void addImageToLibrary(photos::PhotoLibrary &library, render::Image image, SaveCompletion completion);
 
 }  // namespace hb::browser

@@ -8,8 +8,8 @@ QMargins ContainerConfigurationForQueueMessage::insets() const
 {
     const auto points = [](double value) { return static_cast<int>(std::lround(value)); };
     // QMargins is (left, top, right, bottom); the leading edge is the left one here.
-    return {points(fields_.insetLeading), points(fields_.insetTop), points(fields_.insetTrailing),
-            points(fields_.insetBottom)};
+    return {points(m_fields.insetLeading), points(m_fields.insetTop), points(m_fields.insetTrailing),
+            points(m_fields.insetBottom)};
 }
 
 }  // namespace hb::browser

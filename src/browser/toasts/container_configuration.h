@@ -34,26 +34,26 @@ public:
     };
 
     ContainerConfigurationForQueueMessage() : ContainerConfigurationForQueueMessage(Fields{}) {}
-    explicit ContainerConfigurationForQueueMessage(const Fields& fields) : fields_(fields) {}
+    explicit ContainerConfigurationForQueueMessage(const Fields &fields) : m_fields(fields) {}
 
     // The one field that may change after construction.
-    void setSpacing(double spacing) { fields_.spacing = spacing; }
+    void setSpacing(double spacing) { m_fields.spacing = spacing; }
 
-    overlay::QueueType queueType() const override { return fields_.queueType; }
-    overlay::DisplayType displayType() const override { return fields_.displayType; }
-    double spacing() const override { return fields_.spacing; }
-    std::optional<overlay::Alignment> alignment() const override { return fields_.alignment; }
+    overlay::QueueType queueType() const override { return m_fields.queueType; }
+    overlay::DisplayType displayType() const override { return m_fields.displayType; }
+    double spacing() const override { return m_fields.spacing; }
+    std::optional<overlay::Alignment> alignment() const override { return m_fields.alignment; }
     QMargins insets() const override;
-    int maximumNumberOfViewsInMultipleMode() const override { return fields_.maximumNumberOfViewsInMultipleMode; }
-    std::chrono::milliseconds delayForShowingNext() const override { return fields_.delayForShowingNext; }
-    overlay::AutoDismiss autoDismiss() const override { return fields_.autoDismiss; }
+    int maximumNumberOfViewsInMultipleMode() const override { return m_fields.maximumNumberOfViewsInMultipleMode; }
+    std::chrono::milliseconds delayForShowingNext() const override { return m_fields.delayForShowingNext; }
+    overlay::AutoDismiss autoDismiss() const override { return m_fields.autoDismiss; }
 
     bool dismissOnTap() const override { return false; }
     overlay::Transition transition() const override { return overlay::Transition::none(); }
     overlay::Animation animation() const override { return overlay::Animation::platformDefault; }
 
 private:
-    Fields fields_;
+    Fields m_fields;
 };
 
 }  // namespace hb::browser

@@ -12,26 +12,23 @@
 
 namespace hb::browser {
 
-QColor ColorStyle::resolve(const QPalette& palette) const
+QColor ColorStyle::resolve(const QPalette &palette) const
 {
-    if (const auto* named = std::get_if<theme::PlatformColor>(&value_)) {
+    if (const auto *named = std::get_if<theme::PlatformColor>(&m_value)) {
         return theme::platformColor(*named, palette);
     }
-    return std::get<QColor>(value_);
+    return std::get<QColor>(m_value);
 }
 
-QString LocalizedStringKey::text() const
-{
-    return QCoreApplication::translate(context.constData(), key.constData());
-}
+QString LocalizedStringKey::text() const { return QCoreApplication::translate(context.constData(), key.constData()); }
 
-Message::Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor, QWidget* parent)
-    : overlay::OverlayView(parent), height_(height), background_(std::move(background)), text_(std::move(text)),
-      textColor_(std::move(textColor))
+Message::Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor, QWidget *parent)
+    : overlay::OverlayView(parent), m_height(height), m_background(std::move(background)), m_text(std::move(text)),
+      m_textColor(std::move(textColor))
 {
     // The height is exact whatever the text; the width grows to the maximum and shrinks with a
     // narrow host, the margins staying.
-    const int points = std::max(0, static_cast<int>(std::lround(height_)));
+    const int points = std::max(0, static_cast<int>(std::lround(m_height)));
     setFixedHeight(points);
     setMaximumWidth(maximumFillWidth + 2 * sideMargin);
     setAttribute(Qt::WA_TranslucentBackground);
@@ -62,19 +59,19 @@ overlay::ViewSettings Message::overlaySettings() const
     return settings;
 }
 
-void Message::paintEvent(QPaintEvent* /*event*/)
+void Message::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect fill = fillRect();
-    painter.fillPath(shape::continuousRoundedRect(fill, app::standardCornerRadius), background_.resolve(palette()));
-    painter.setPen(textColor_.resolve(palette()));
+    painter.fillPath(shape::continuousRoundedRect(fill, app::standardCornerRadius), m_background.resolve(palette()));
+    painter.setPen(m_textColor.resolve(palette()));
     // Wrapped within the padding, so a long text (an error's description) stays off the fill's
     // edges.
     painter.drawText(textRect(), Qt::AlignCenter | Qt::TextWordWrap, shownText());
 }
 
-void Message::changeEvent(QEvent* event)
+void Message::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         setAccessibleName(shownText());

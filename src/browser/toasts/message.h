@@ -15,15 +15,15 @@ namespace hb::browser {
 // theme, which follows the light or dark palette of the widget it is drawn in.
 class ColorStyle {
 public:
-    ColorStyle(QColor color) : value_(color) {}
-    ColorStyle(theme::PlatformColor color) : value_(color) {}
+    ColorStyle(QColor color) : m_value(color) {}
+    ColorStyle(theme::PlatformColor color) : m_value(color) {}
 
-    QColor resolve(const QPalette& palette) const;
+    QColor resolve(const QPalette &palette) const;
 
-    friend bool operator==(const ColorStyle&, const ColorStyle&) = default;
+    friend bool operator==(const ColorStyle &, const ColorStyle &) = default;
 
 private:
-    std::variant<QColor, theme::PlatformColor> value_;
+    std::variant<QColor, theme::PlatformColor> m_value;
 };
 
 // A text shown in the interface language: a key looked up in the string table under a context,
@@ -51,14 +51,14 @@ public:
     static constexpr int textPadding = 12;
 
     Message(double height, ColorStyle background, LocalizedStringKey text, ColorStyle textColor,
-            QWidget* parent = nullptr);
+            QWidget *parent = nullptr);
 
-    double messageHeight() const { return height_; }
-    const ColorStyle& background() const { return background_; }
-    const ColorStyle& textColor() const { return textColor_; }
+    double messageHeight() const { return m_height; }
+    const ColorStyle &background() const { return m_background; }
+    const ColorStyle &textColor() const { return m_textColor; }
 
     // The text as shown now, in the interface language.
-    QString shownText() const { return text_.text(); }
+    QString shownText() const { return m_text.text(); }
     // Where the rounded rectangle is drawn within the toast.
     QRect fillRect() const;
     // Where the text is laid out: the fill less the padding on every edge.
@@ -68,14 +68,14 @@ public:
     overlay::ViewSettings overlaySettings() const override;
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
-    double height_;
-    ColorStyle background_;
-    LocalizedStringKey text_;
-    ColorStyle textColor_;
+    double m_height;
+    ColorStyle m_background;
+    LocalizedStringKey m_text;
+    ColorStyle m_textColor;
 };
 
 }  // namespace hb::browser

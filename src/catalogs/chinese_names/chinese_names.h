@@ -22,7 +22,7 @@ using UIGradientsChineseNames = std::unordered_map<std::string_view, std::string
 // The 382-entry dictionary of the uiGradients catalog. Built on first use, once, even when first
 // uses race on several threads (they wait for the one build and all get this same object); it
 // never changes afterwards, so reading it from any thread is safe.
-const UIGradientsChineseNames& uiGradientsChineseNames();
+const UIGradientsChineseNames &uiGradientsChineseNames();
 
 // The Chinese name for an English uiGradients name: whole-text, case-sensitive, byte-for-byte
 // comparison with no trimming. Any text that is not one of the catalog's names gives no value.

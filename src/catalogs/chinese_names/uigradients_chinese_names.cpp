@@ -404,9 +404,6 @@ static_assert(!hasRepeatedEnglishKey(uiGradientsPairs), "every English key of th
 
 }  // namespace
 
-std::span<const NamePair> uiGradientsNamePairs()
-{
-    return uiGradientsPairs;
-}
+std::span<const NamePair> uiGradientsNamePairs() { return uiGradientsPairs; }
 
 }  // namespace hb::translations_detail

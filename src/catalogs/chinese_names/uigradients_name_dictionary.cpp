@@ -21,7 +21,7 @@ UIGradientsChineseNames makeNameDictionary(std::span<const NamePair> pairs) noex
 {
     UIGradientsChineseNames dictionary;
     dictionary.reserve(pairs.size());
-    for (const NamePair& pair : pairs) {
+    for (const NamePair &pair : pairs) {
         const bool inserted = dictionary.emplace(pair.english, pair.chinese).second;
         if (!inserted) {
             // Not an assert: NDEBUG would let a broken table through and show the wrong name.
@@ -33,7 +33,7 @@ UIGradientsChineseNames makeNameDictionary(std::span<const NamePair> pairs) noex
 
 }  // namespace translations_detail
 
-const UIGradientsChineseNames& uiGradientsChineseNames()
+const UIGradientsChineseNames &uiGradientsChineseNames()
 {
     // A function-local static is initialised exactly once; threads that arrive during the build
     // block until it is done, so every caller sees the same finished dictionary.
@@ -44,7 +44,7 @@ const UIGradientsChineseNames& uiGradientsChineseNames()
 
 std::optional<std::string_view> uiGradientsChineseName(std::string_view englishName)
 {
-    const UIGradientsChineseNames& dictionary = uiGradientsChineseNames();
+    const UIGradientsChineseNames &dictionary = uiGradientsChineseNames();
     const auto found = dictionary.find(englishName);
     if (found == dictionary.end()) {
         return std::nullopt;

@@ -55,8 +55,7 @@ graphics::Color ColorParser::colorFromHex(std::string_view text)
     // Qt's UTF-8 decoding (a bad byte becomes a replacement character, neither space nor digit),
     // its white space (QChar::isSpace) and its full upper-casing, under which "ß" becomes "SS" and
     // the ligature "ﬀ" the digits "FF"; sizes count UTF-16 code units.
-    const QString upper =
-        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toUpper();
+    const QString upper = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).trimmed().toUpper();
     QStringView digits(upper);
     if (digits.startsWith(u'#')) {
         digits = digits.sliced(1);

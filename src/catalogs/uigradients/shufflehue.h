@@ -24,17 +24,17 @@ public:
     UIGradientFilter(std::string identifier, Execution execution);
     virtual ~UIGradientFilter() = default;
 
-    const std::string& identifier() const { return identifier_; }
-    const Execution& execution() const { return execution_; }
+    const std::string &identifier() const { return m_identifier; }
+    const Execution &execution() const { return m_execution; }
 
-    friend bool operator==(const UIGradientFilter& a, const UIGradientFilter& b)
+    friend bool operator==(const UIGradientFilter &a, const UIGradientFilter &b)
     {
-        return a.identifier_ == b.identifier_;
+        return a.m_identifier == b.m_identifier;
     }
 
 private:
-    std::string identifier_;
-    Execution execution_;
+    std::string m_identifier;
+    Execution m_execution;
 };
 
 using UIGradientFilterList = std::vector<std::shared_ptr<const UIGradientFilter>>;
@@ -52,12 +52,12 @@ RandomBits systemRandomBits();
 // 64 random bits and the bound, drawing again whenever the low half falls below 2^64 mod bound
 // (the products that would otherwise make some indices one draw likelier). upperBound must be
 // positive.
-std::uint64_t uniformIndex(std::uint64_t upperBound, const RandomBits& randomBits);
+std::uint64_t uniformIndex(std::uint64_t upperBound, const RandomBits &randomBits);
 
 // True when no filter of `list` refuses the entry. The filters are asked in order and the question
 // stops at the first refusal; the list is taken as it stands when the question begins, so a
 // predicate that changes the registered filters affects only later questions.
-bool passesFilters(UIGradient entry, const UIGradientFilterList& list);
+bool passesFilters(UIGradient entry, const UIGradientFilterList &list);
 
 // The random picker's state: the registered filters, the last accepted pick and the random source.
 // The module keeps one for the process (Shufflehue); a test may make its own with a seeded source.
@@ -76,20 +76,20 @@ public:
     bool acceptCandidate(UIGradient candidate);
 
     // A copy: later changes do not show in it.
-    UIGradientFilterList filters() const { return filters_; }
+    UIGradientFilterList filters() const { return m_filters; }
     // Registers the predicate under a new random UUID text.
     void addFilter(UIGradientFilter::Execution execution);
     // Registers a filter made by the caller, identifier and all.
     void addFilter(std::shared_ptr<const UIGradientFilter> filter);
     // Removes the first registered filter whose identifier equals the given one's; none, no change.
-    void removeFilter(const UIGradientFilter& filter);
+    void removeFilter(const UIGradientFilter &filter);
 
-    std::optional<UIGradient> previousGradient() const { return previousGradient_; }
+    std::optional<UIGradient> previousGradient() const { return m_previousGradient; }
 
 private:
-    RandomBits randomBits_;
-    UIGradientFilterList filters_;
-    std::optional<UIGradient> previousGradient_;
+    RandomBits m_randomBits;
+    UIGradientFilterList m_filters;
+    std::optional<UIGradient> m_previousGradient;
 };
 
 // The module's own picker, one per process, made on first use (safe when first uses race).
@@ -101,9 +101,9 @@ public:
 
     static UIGradientFilterList filters() { return picker().filters(); }
     static void addFilter(UIGradientFilter::Execution execution) { picker().addFilter(std::move(execution)); }
-    static void removeFilter(const UIGradientFilter& filter) { picker().removeFilter(filter); }
+    static void removeFilter(const UIGradientFilter &filter) { picker().removeFilter(filter); }
 
-    static ShufflehuePicker& picker();
+    static ShufflehuePicker &picker();
 };
 
 }  // namespace hb

@@ -27,7 +27,7 @@ static_assert(rowsFollowCatalogOrder(), "row i of the catalog table must be the 
 constexpr std::size_t countColorTexts()
 {
     std::size_t total = 0;
-    for (const auto& entry : catalogEntries) {
+    for (const auto &entry : catalogEntries) {
         total += entry.colorCount;
     }
     return total;
@@ -40,14 +40,13 @@ namespace uigradients {
 
 // Components are read the way Core Graphics hands them out, in model order, and summed in this
 // order in double precision; exactly 0.5 counts as light.
-bool isLightColor(const graphics::Color& color)
+bool isLightColor(const graphics::Color &color)
 {
     if (color.numberOfComponents() < 3) {
         return false;
     }
     const double brightness =
-        (color.component(0) * 299.0 + color.component(1) * 587.0 + color.component(2) * 114.0) /
-        1000.0;
+        (color.component(0) * 299.0 + color.component(1) * 587.0 + color.component(2) * 114.0) / 1000.0;
     return brightness >= 0.5;
 }
 
@@ -61,13 +60,13 @@ std::optional<UIGradient> UIGradient::fromRawValue(std::int64_t rawValue)
     return UIGradient(static_cast<Case>(rawValue));
 }
 
-const std::vector<UIGradient>& UIGradient::allCases()
+const std::vector<UIGradient> &UIGradient::allCases()
 {
     // A function-local static is initialised exactly once even when first calls race.
     static const std::vector<UIGradient> cases = [] {
         std::vector<UIGradient> all;
         all.reserve(count);
-        for (const auto& entry : catalogEntries) {
+        for (const auto &entry : catalogEntries) {
             all.emplace_back(entry.gradient);
         }
         return all;
@@ -77,7 +76,7 @@ const std::vector<UIGradient>& UIGradient::allCases()
 
 UIGradient::Data UIGradient::data() const
 {
-    const auto& entry = catalogEntries[value_];
+    const auto &entry = catalogEntries[m_value];
     Data record{std::string(entry.name), {}};
     record.colors.reserve(entry.colorCount);
     for (std::string_view text : entry.colorTexts()) {
@@ -90,7 +89,7 @@ UIGradient::Metadata UIGradient::metadata() const
 {
     std::size_t light = 0;
     std::size_t notLight = 0;
-    for (const auto& color : data().colors) {
+    for (const auto &color : data().colors) {
         if (uigradients::isLightColor(color)) {
             ++light;
         } else {

@@ -28,11 +28,11 @@ public:
     static constexpr std::uint16_t count = 382;
 
     // Implicit, so that a case reads as an entry wherever one is expected.
-    constexpr UIGradient(Case value) : value_(value) {}
+    constexpr UIGradient(Case value) : m_value(value) {}
 
     // One entry's record, built anew on every request and owned by the caller.
     struct Data {
-        std::string name;                     // English display name, UTF-8, unique in the catalog
+        std::string name;  // English display name, UTF-8, unique in the catalog
         std::vector<graphics::Color> colors;  // 2 to 6 colours; the first at the gradient's start
     };
 
@@ -46,9 +46,9 @@ public:
 
     // All entries in catalog order; element i has raw value i. Made once on first use (safe when
     // first uses race) and shared for the rest of the process.
-    static const std::vector<UIGradient>& allCases();
+    static const std::vector<UIGradient> &allCases();
 
-    constexpr std::int64_t rawValue() const { return static_cast<std::int64_t>(value_); }
+    constexpr std::int64_t rawValue() const { return static_cast<std::int64_t>(m_value); }
 
     // Parses the entry's colour texts again on every call; nothing is cached.
     Data data() const;
@@ -59,7 +59,7 @@ public:
     friend constexpr bool operator==(UIGradient, UIGradient) = default;
 
 private:
-    Case value_;
+    Case m_value;
 };
 
 static_assert(sizeof(UIGradient) == sizeof(std::uint16_t), "a UIGradient is a 16-bit case index");

@@ -24,21 +24,21 @@ public:
     static constexpr Direction right() { return Direction(Kind::right, 0.0); }
     static constexpr Direction bottom() { return Direction(Kind::bottom, 0.0); }
 
-    constexpr Kind kind() const { return kind_; }
+    constexpr Kind kind() const { return m_kind; }
     // The angle in degrees of a `degree` direction; no value for a side.
     constexpr std::optional<double> angle() const
     {
-        return kind_ == Kind::degree ? std::optional<double>(angle_) : std::nullopt;
+        return m_kind == Kind::degree ? std::optional<double>(m_angle) : std::nullopt;
     }
 
     graphics::Point startPoint() const;
     graphics::Point endPoint() const;
 
 private:
-    constexpr Direction(Kind kind, double angle) : kind_(kind), angle_(angle) {}
+    constexpr Direction(Kind kind, double angle) : m_kind(kind), m_angle(angle) {}
 
-    Kind kind_;
-    double angle_;
+    Kind m_kind;
+    double m_angle;
 };
 
 }  // namespace hb

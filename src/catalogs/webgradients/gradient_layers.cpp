@@ -11,14 +11,16 @@ std::vector<graphics::Color> catalogColors(std::span<const std::uint32_t> colors
 {
     std::vector<graphics::Color> converted;
     converted.reserve(colors.size());
-    for (const std::uint32_t color : colors) converted.push_back(gradients_detail::catalogColor(color));
+    for (const std::uint32_t color : colors)
+        converted.push_back(gradients_detail::catalogColor(color));
     return converted;
 }
 
-void applyFilter(graphics::Layer& layer, std::optional<graphics::BlendFilter> filter)
+void applyFilter(graphics::Layer &layer, std::optional<graphics::BlendFilter> filter)
 {
     // Without a filter the list stays as a new layer has it (empty), meaning source-over.
-    if (filter) layer.setBackgroundFilters({*filter});
+    if (filter)
+        layer.setBackgroundFilters({*filter});
 }
 
 }  // namespace
@@ -29,16 +31,14 @@ graphics::Color gradients_detail::catalogColor(std::uint32_t rgb, double alpha)
     return graphics::Color::rgb(channel(16), channel(8), channel(0), alpha);
 }
 
-std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction,
-                                                             std::span<const std::uint32_t> colors,
+std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction, std::span<const std::uint32_t> colors,
                                                              std::span<const double> locations)
 {
     return linearGradientLayer(direction, catalogColors(colors),
                                std::vector<double>(locations.begin(), locations.end()), std::nullopt);
 }
 
-std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction,
-                                                             std::vector<graphics::Color> colors,
+std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction, std::vector<graphics::Color> colors,
                                                              std::vector<double> locations,
                                                              std::optional<graphics::BlendFilter> filter)
 {
@@ -52,8 +52,8 @@ std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction
 }
 
 std::shared_ptr<graphics::GradientLayer> radialGradientLayer(std::span<const std::uint32_t> colors,
-                                                             std::span<const double> locations,
-                                                             graphics::Point start, graphics::Point end)
+                                                             std::span<const double> locations, graphics::Point start,
+                                                             graphics::Point end)
 {
     return radialGradientLayer(catalogColors(colors), std::vector<double>(locations.begin(), locations.end()),
                                std::nullopt, start, end);

@@ -22,22 +22,20 @@ namespace hb {
 // ignored. Each becomes the opaque RGB colour (R/255, G/255, B/255, 1).
 
 // An axial gradient along the direction's points.
-std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction,
-                                                             std::span<const std::uint32_t> colors,
+std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction, std::span<const std::uint32_t> colors,
                                                              std::span<const double> locations);
 
 // An axial gradient along the direction's points; a filter, when given, becomes the layer's only
 // background filter (without one the layer has none).
-std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction,
-                                                             std::vector<graphics::Color> colors,
+std::shared_ptr<graphics::GradientLayer> linearGradientLayer(Direction direction, std::vector<graphics::Color> colors,
                                                              std::vector<double> locations,
                                                              std::optional<graphics::BlendFilter> filter);
 
 // A radial gradient centred at `start`; `end` sets its radii (the radial rule is stated in
 // drawing/render/renderer.h).
 std::shared_ptr<graphics::GradientLayer> radialGradientLayer(std::span<const std::uint32_t> colors,
-                                                             std::span<const double> locations,
-                                                             graphics::Point start, graphics::Point end);
+                                                             std::span<const double> locations, graphics::Point start,
+                                                             graphics::Point end);
 
 std::shared_ptr<graphics::GradientLayer> radialGradientLayer(std::vector<graphics::Color> colors,
                                                              std::vector<double> locations,

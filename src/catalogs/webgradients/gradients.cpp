@@ -23,17 +23,18 @@ constinit const std::array<Gradients, Gradients::count> allCasesList =
 
 std::optional<Gradients> Gradients::fromRawValue(long long rawValue)
 {
-    if (rawValue < 1 || rawValue > static_cast<long long>(count)) return std::nullopt;
+    if (rawValue < 1 || rawValue > static_cast<long long>(count))
+        return std::nullopt;
     return allCasesList[static_cast<std::size_t>(rawValue - 1)];
 }
 
-const std::array<Gradients, Gradients::count>& Gradients::allCases() { return allCasesList; }
+const std::array<Gradients, Gradients::count> &Gradients::allCases() { return allCasesList; }
 
 std::string_view Gradients::name() const { return gradients_detail::catalogRows[index()].name; }
 
 std::shared_ptr<graphics::Layer> Gradients::layer() const
 {
-    const gradients_detail::CatalogRow& row = gradients_detail::catalogRows[index()];
+    const gradients_detail::CatalogRow &row = gradients_detail::catalogRows[index()];
     if (row.kind == gradients_detail::EntryKind::linear) {
         return linearGradientLayer(row.direction, row.colors(), row.locations());
     }

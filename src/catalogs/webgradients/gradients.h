@@ -26,16 +26,16 @@ public:
     static constexpr std::size_t count = gradients_detail::gradientsCaseCount;
 
     // Implicit, so a case can stand wherever an entry is expected: `Gradients entry = Gradients::deepBlue`.
-    constexpr Gradients(Case value) : value_(value) {}
+    constexpr Gradients(Case value) : m_value(value) {}
 
     // 1 to 180 give the entry at index rawValue - 1; anything else gives no value.
     static std::optional<Gradients> fromRawValue(long long rawValue);
 
     // Every entry in index order. One constant list, the same object on every call.
-    static const std::array<Gradients, count>& allCases();
+    static const std::array<Gradients, count> &allCases();
 
-    constexpr std::size_t index() const { return static_cast<std::size_t>(value_); }
-    constexpr int rawValue() const { return static_cast<int>(value_) + 1; }
+    constexpr std::size_t index() const { return static_cast<std::size_t>(m_value); }
+    constexpr int rawValue() const { return static_cast<int>(m_value) + 1; }
 
     // The English display name: the case identifier cut into capitalised words ("Coup De Grace"),
     // except "NewLife", which the collection writes as one word.
@@ -49,7 +49,7 @@ public:
     friend constexpr bool operator==(Gradients, Gradients) = default;
 
 private:
-    Case value_;
+    Case m_value;
 };
 
 }  // namespace hb

@@ -17,8 +17,8 @@
 namespace hb::gradients_detail {
 
 enum class EntryKind : std::uint8_t {
-    linear,   // one axial gradient from the row's direction, colours and locations
-    radial,   // one radial gradient, built in special_layers.cpp
+    linear,  // one axial gradient from the row's direction, colours and locations
+    radial,  // one radial gradient, built in special_layers.cpp
     layered,  // several blended layers, built in special_layers.cpp
 };
 
@@ -40,17 +40,20 @@ struct CatalogRow {
 
 // Evaluated at compile time only, so a row with a location missing or a stop too many stops the
 // build instead of drawing a wrong gradient.
-consteval CatalogRow linearRow(std::string_view name, Direction direction,
-                               std::initializer_list<std::uint32_t> colors,
+consteval CatalogRow linearRow(std::string_view name, Direction direction, std::initializer_list<std::uint32_t> colors,
                                std::initializer_list<double> locations)
 {
-    if (colors.size() != locations.size()) throw "a catalog row needs one location per colour";
-    if (colors.size() == 0 || colors.size() > maximumStops) throw "a catalog row has 1 to 9 stops";
+    if (colors.size() != locations.size())
+        throw "a catalog row needs one location per colour";
+    if (colors.size() == 0 || colors.size() > maximumStops)
+        throw "a catalog row has 1 to 9 stops";
     CatalogRow row{name, EntryKind::linear, direction, {}, {}, colors.size()};
     std::size_t position = 0;
-    for (const std::uint32_t color : colors) row.colorStorage[position++] = color;
+    for (const std::uint32_t color : colors)
+        row.colorStorage[position++] = color;
     position = 0;
-    for (const double location : locations) row.locationStorage[position++] = location;
+    for (const double location : locations)
+        row.locationStorage[position++] = location;
     return row;
 }
 

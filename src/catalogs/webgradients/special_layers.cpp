@@ -44,16 +44,16 @@ std::shared_ptr<Layer> coupDeGraceLayer()
     auto root = rootWithBackground(0xDCD9D4);
     root->addSublayer(radialGradientLayer({white(0.01), black(0.01)}, {0, 1}, filter("CIScreenBlendMode"),
                                           Point{0.5, 0}, Point{1.5, 2}));
-    root->addSublayer(linearGradientLayer(Direction::bottom(), {white(0.05), black(0.05)}, {0, 1},
-                                          filter("CISoftLightBlendMode")));
+    root->addSublayer(
+        linearGradientLayer(Direction::bottom(), {white(0.05), black(0.05)}, {0, 1}, filter("CISoftLightBlendMode")));
     return root;
 }
 
 std::shared_ptr<Layer> loonCrestLayer()
 {
     auto root = rootWithBackground(0x989898);
-    root->addSublayer(linearGradientLayer(Direction::bottom(), {white(0.15), black(0.15)}, {0, 1},
-                                          filter("CIMultiplyBlendMode")));
+    root->addSublayer(
+        linearGradientLayer(Direction::bottom(), {white(0.15), black(0.15)}, {0, 1}, filter("CIMultiplyBlendMode")));
     root->addSublayer(radialGradientLayer({white(0.4), black(0.4)}, {0, 1.2}, filter("CIMultiplyBlendMode"),
                                           Point{0.5, 0}, Point{0.5, 1}));
     return root;
@@ -76,8 +76,8 @@ std::shared_ptr<Layer> sharpGlassLayer()
 {
     // The one layered entry whose root is itself the gradient: its glass sheen blends onto its own
     // background colour.
-    auto root = linearGradientLayer(Direction::degree(180), {white(0.5), black(0.5)}, {0, 1},
-                                    filter("CILightenBlendMode"));
+    auto root =
+        linearGradientLayer(Direction::degree(180), {white(0.5), black(0.5)}, {0, 1}, filter("CILightenBlendMode"));
     root->setBackgroundColor(catalogColor(0xC9CCD3));
     return root;
 }
@@ -88,8 +88,8 @@ std::shared_ptr<Layer> raccoonBackLayer()
     static constexpr std::array<double, 2> baseLocations{0, 1};
     auto root = Layer::make();
     root->addSublayer(linearGradientLayer(Direction::degree(180), baseColors, baseLocations));
-    root->addSublayer(radialGradientLayer({white(0.3), black(0.3)}, {0, 1}, filter("CIScreenBlendMode"),
-                                          Point{0, 0}, Point{1, 1}));
+    root->addSublayer(
+        radialGradientLayer({white(0.3), black(0.3)}, {0, 1}, filter("CIScreenBlendMode"), Point{0, 0}, Point{1, 1}));
     return root;
 }
 
@@ -107,10 +107,10 @@ std::shared_ptr<Layer> eleganceLayer()
 std::shared_ptr<Layer> chemicAquaLayer()
 {
     auto root = rootWithBackground(0xCDDCDC);
-    root->addSublayer(radialGradientLayer({white(0.5), black(0.5)}, {0, 1}, filter("CIScreenBlendMode"),
-                                          Point{0.5, 1}, Point{1.3, 1.8}));
-    root->addSublayer(linearGradientLayer(Direction::bottom(), {white(0.25), black(0.25)}, {0, 1},
-                                          filter("CIOverlayBlendMode")));
+    root->addSublayer(radialGradientLayer({white(0.5), black(0.5)}, {0, 1}, filter("CIScreenBlendMode"), Point{0.5, 1},
+                                          Point{1.3, 1.8}));
+    root->addSublayer(
+        linearGradientLayer(Direction::bottom(), {white(0.25), black(0.25)}, {0, 1}, filter("CIOverlayBlendMode")));
     return root;
 }
 
@@ -129,8 +129,8 @@ std::shared_ptr<Layer> fullMetalLayer()
     band->setLocations(std::vector<double>{0.5, 0.61, 0.73});
     root->addSublayer(band);
 
-    root->addSublayer(linearGradientLayer(Direction::degree(33), {white(0.2), black(0.2)}, {0, 1},
-                                          filter("CIColorBurnBlendMode")));
+    root->addSublayer(
+        linearGradientLayer(Direction::degree(33), {white(0.2), black(0.2)}, {0, 1}, filter("CIColorBurnBlendMode")));
     return root;
 }
 
@@ -140,16 +140,16 @@ std::shared_ptr<Layer> slickCarbonLayer()
     static constexpr std::array<double, 3> baseLocations{0, 0.4, 1.5};
     auto root = Layer::make();
     root->addSublayer(linearGradientLayer(Direction::bottom(), baseColors, baseLocations));
-    root->addSublayer(linearGradientLayer(Direction::top(), {white(0.4), black(0.25)}, {0, 1.25},
-                                          filter("CIMultiplyBlendMode")));
+    root->addSublayer(
+        linearGradientLayer(Direction::top(), {white(0.4), black(0.25)}, {0, 1.25}, filter("CIMultiplyBlendMode")));
     return root;
 }
 
 std::shared_ptr<Layer> earlGrayLayer()
 {
     auto root = rootWithBackground(0xE4E4E1);
-    root->addSublayer(radialGradientLayer({white(0.03), black(0.03)}, {0, 1}, std::nullopt, Point{0.5, 0},
-                                          Point{1.5, 1}));
+    root->addSublayer(
+        radialGradientLayer({white(0.03), black(0.03)}, {0, 1}, std::nullopt, Point{0.5, 0}, Point{1.5, 1}));
     root->addSublayer(linearGradientLayer(Direction::top(), {white(0.1), catalogColor(0x8F989D, 0.6)}, {0, 1},
                                           filter("CIMultiplyBlendMode")));
     return root;
@@ -160,18 +160,30 @@ std::shared_ptr<Layer> earlGrayLayer()
 std::shared_ptr<graphics::Layer> specialLayer(Gradients entry)
 {
     switch (entry.index()) {
-    case Gradients::ariellesSmile: return ariellesSmileLayer();
-    case Gradients::coupDeGrace: return coupDeGraceLayer();
-    case Gradients::loonCrest: return loonCrestLayer();
-    case Gradients::aboveClouds: return aboveCloudsLayer();
-    case Gradients::sharpGlass: return sharpGlassLayer();
-    case Gradients::raccoonBack: return raccoonBackLayer();
-    case Gradients::elegance: return eleganceLayer();
-    case Gradients::chemicAqua: return chemicAquaLayer();
-    case Gradients::fullMetal: return fullMetalLayer();
-    case Gradients::slickCarbon: return slickCarbonLayer();
-    case Gradients::earlGray: return earlGrayLayer();
-    default: break;
+    case Gradients::ariellesSmile:
+        return ariellesSmileLayer();
+    case Gradients::coupDeGrace:
+        return coupDeGraceLayer();
+    case Gradients::loonCrest:
+        return loonCrestLayer();
+    case Gradients::aboveClouds:
+        return aboveCloudsLayer();
+    case Gradients::sharpGlass:
+        return sharpGlassLayer();
+    case Gradients::raccoonBack:
+        return raccoonBackLayer();
+    case Gradients::elegance:
+        return eleganceLayer();
+    case Gradients::chemicAqua:
+        return chemicAquaLayer();
+    case Gradients::fullMetal:
+        return fullMetalLayer();
+    case Gradients::slickCarbon:
+        return slickCarbonLayer();
+    case Gradients::earlGray:
+        return earlGrayLayer();
+    default:
+        break;
     }
     assert(false && "specialLayer is only for the radial and layered entries");
     return Layer::make();

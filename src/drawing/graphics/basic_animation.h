@@ -39,7 +39,7 @@ struct BasicAnimation {
     // The colours shown at `progress` (0 at the start, 1 at the end) over a layer whose model colours
     // are `model`. Lists of equal length blend element by element, components in RGB; lists that
     // cannot be paired show the to-value.
-    std::vector<Color> colorsAt(double progress, const std::vector<Color>& model) const;
+    std::vector<Color> colorsAt(double progress, const std::vector<Color> &model) const;
 };
 
 namespace detail {

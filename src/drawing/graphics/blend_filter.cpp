@@ -19,16 +19,18 @@ constexpr std::array<std::pair<BlendMode, std::string_view>, 6> kFilterNames{{
 
 std::string_view BlendFilter::name() const
 {
-    for (const auto& [filterMode, filterName] : kFilterNames) {
-        if (filterMode == mode) return filterName;
+    for (const auto &[filterMode, filterName] : kFilterNames) {
+        if (filterMode == mode)
+            return filterName;
     }
     return {};
 }
 
 std::optional<BlendFilter> makeBlendFilter(std::string_view name)
 {
-    for (const auto& [mode, filterName] : kFilterNames) {
-        if (filterName == name) return BlendFilter{mode};
+    for (const auto &[mode, filterName] : kFilterNames) {
+        if (filterName == name)
+            return BlendFilter{mode};
     }
     return std::nullopt;
 }

@@ -15,7 +15,7 @@ struct BlendFilter {
     // The name the filter was made by, e.g. "CIScreenBlendMode".
     std::string_view name() const;
 
-    friend constexpr bool operator==(const BlendFilter&, const BlendFilter&) = default;
+    friend constexpr bool operator==(const BlendFilter &, const BlendFilter &) = default;
 };
 
 // Makes a filter by its platform name: "CIMultiplyBlendMode", "CIScreenBlendMode",

@@ -33,28 +33,27 @@ public:
     // The colour parser's fallback: gray level 0.5, alpha 1, grayscale model.
     static constexpr Color systemGray() { return grayscale(0.5); }
 
-    constexpr Model model() const { return model_; }
-    constexpr std::size_t numberOfComponents() const { return model_ == Model::rgb ? 4 : 2; }
+    constexpr Model model() const { return m_model; }
+    constexpr std::size_t numberOfComponents() const { return m_model == Model::rgb ? 4 : 2; }
 
     // Component i in the model's order; i must be below numberOfComponents().
-    constexpr double component(std::size_t i) const { return components_[i]; }
+    constexpr double component(std::size_t i) const { return m_components[i]; }
 
     // Red, green, blue and alpha out of either model (a gray level gives equal red, green and blue).
-    constexpr double red() const { return components_[0]; }
-    constexpr double green() const { return model_ == Model::rgb ? components_[1] : components_[0]; }
-    constexpr double blue() const { return model_ == Model::rgb ? components_[2] : components_[0]; }
-    constexpr double alpha() const { return model_ == Model::rgb ? components_[3] : components_[1]; }
+    constexpr double red() const { return m_components[0]; }
+    constexpr double green() const { return m_model == Model::rgb ? m_components[1] : m_components[0]; }
+    constexpr double blue() const { return m_model == Model::rgb ? m_components[2] : m_components[0]; }
+    constexpr double alpha() const { return m_model == Model::rgb ? m_components[3] : m_components[1]; }
 
     // Equality is by model and components: White in grayscale is not equal
     // to white in RGB.
-    friend constexpr bool operator==(const Color&, const Color&) = default;
+    friend constexpr bool operator==(const Color &, const Color &) = default;
 
 private:
-    constexpr Color(Model model, std::array<double, 4> components)
-        : model_(model), components_(components) {}
+    constexpr Color(Model model, std::array<double, 4> components) : m_model(model), m_components(components) {}
 
-    Model model_ = Model::rgb;
-    std::array<double, 4> components_{0.0, 0.0, 0.0, 1.0};
+    Model m_model = Model::rgb;
+    std::array<double, 4> m_components{0.0, 0.0, 0.0, 1.0};
 };
 
 }  // namespace hb::graphics

@@ -19,7 +19,7 @@ double clampedAlpha(double alpha)
     return alpha < 0.0 ? 0.0 : (alpha > 1.0 ? 1.0 : alpha);
 }
 
-void appendByte(std::string& text, double unitComponent)
+void appendByte(std::string &text, double unitComponent)
 {
     static constexpr char digits[] = "0123456789ABCDEF";
     // lround rounds halves away from zero: 0.5 x 255 = 127.5 becomes 128.
@@ -30,7 +30,7 @@ void appendByte(std::string& text, double unitComponent)
 
 }  // namespace
 
-std::string formatHexColor(const graphics::Color& color, bool includeAlpha)
+std::string formatHexColor(const graphics::Color &color, bool includeAlpha)
 {
     const double red = color.red();
     const double green = color.green();

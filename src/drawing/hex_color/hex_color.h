@@ -19,6 +19,6 @@ namespace hb::hex_color {
 // - alpha is clamped to 0...1 before rounding, so the alpha pair is always two digits: above 1 and
 //   +infinity give "FF", below 0 and -infinity "00". A NaN alpha counts as 0 (fully transparent),
 //   giving "00".
-std::string formatHexColor(const graphics::Color& color, bool includeAlpha);
+std::string formatHexColor(const graphics::Color &color, bool includeAlpha);
 
 }  // namespace hb::hex_color

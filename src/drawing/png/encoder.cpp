@@ -37,7 +37,7 @@ namespace {
 constexpr std::size_t deflateWindowBytes = 32768;
 
 // The number of runs of equal pixels in a row of 4-byte pixels.
-std::size_t runCount(const std::uint8_t* row, std::size_t pixelCount)
+std::size_t runCount(const std::uint8_t *row, std::size_t pixelCount)
 {
     std::size_t runs = 1;
     for (std::size_t i = 1; i < pixelCount; ++i) {
@@ -50,8 +50,7 @@ std::size_t runCount(const std::uint8_t* row, std::size_t pixelCount)
     return runs;
 }
 
-void appendChunk(std::vector<std::uint8_t>& out, const ChunkType& type, const std::uint8_t* data,
-                 std::size_t length)
+void appendChunk(std::vector<std::uint8_t> &out, const ChunkType &type, const std::uint8_t *data, std::size_t length)
 {
     assert(length <= maximumChunkLength && "PNG chunk too long");
     std::uint8_t word[4];
@@ -76,7 +75,7 @@ struct StripLayout {
     int dictionaryRows = 0;  // rows before a strip that hold its 32 KiB dictionary
 };
 
-StripLayout stripLayout(const PremultipliedRgbaView& image)
+StripLayout stripLayout(const PremultipliedRgbaView &image)
 {
     StripLayout layout;
     layout.filteredRowBytes = 1 + static_cast<std::size_t>(image.width) * bytesPerPixel;
@@ -98,65 +97,65 @@ struct CompressedStrip {
 // One thread's compressor and buffers, reused for every strip it takes.
 class StripCompressor {
 public:
-    StripCompressor(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings)
-        : image_(image), layout_(layout)
+    StripCompressor(const PremultipliedRgbaView &image, const StripLayout &layout, const EncoderSettings &settings)
+        : m_image(image), m_layout(layout)
     {
         const std::size_t rowBytes = static_cast<std::size_t>(image.width) * bytesPerPixel;
-        previousRow_.resize(rowBytes);
-        currentRow_.resize(rowBytes);
+        m_previousRow.resize(rowBytes);
+        m_currentRow.resize(rowBytes);
         const auto maximumRows = static_cast<std::size_t>(layout.dictionaryRows + layout.rowsPerStrip);
-        filtered_ = std::make_unique_for_overwrite<std::uint8_t[]>(maximumRows * layout.filteredRowBytes);
+        m_filtered = std::make_unique_for_overwrite<std::uint8_t[]>(maximumRows * layout.filteredRowBytes);
         // Raw deflate (negative window bits): the zlib header and checksum are written once for all.
-        ready_ = deflateInit2(&stream_, settings.compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-        if (ready_) {
-            const auto stripBytes = static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) *
-                                                       layout.filteredRowBytes);
+        m_ready = deflateInit2(&m_stream, settings.compressionLevel, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        if (m_ready) {
+            const auto stripBytes =
+                static_cast<uLong>(static_cast<std::size_t>(layout.rowsPerStrip) * layout.filteredRowBytes);
             // deflateBound covers a finished stream; a sync flush adds at most an empty stored block.
-            outputCapacity_ = deflateBound(&stream_, stripBytes) + 16;
-            output_ = std::make_unique_for_overwrite<std::uint8_t[]>(outputCapacity_);
+            m_outputCapacity = deflateBound(&m_stream, stripBytes) + 16;
+            m_output = std::make_unique_for_overwrite<std::uint8_t[]>(m_outputCapacity);
         }
     }
-    StripCompressor(const StripCompressor&) = delete;
-    StripCompressor& operator=(const StripCompressor&) = delete;
+    StripCompressor(const StripCompressor &) = delete;
+    StripCompressor &operator=(const StripCompressor &) = delete;
     ~StripCompressor()
     {
-        if (ready_) {
-            deflateEnd(&stream_);
+        if (m_ready) {
+            deflateEnd(&m_stream);
         }
     }
 
-    bool ready() const { return ready_; }
+    bool ready() const { return m_ready; }
 
-    void compress(int strip, CompressedStrip& result)
+    void compress(int strip, CompressedStrip &result)
     {
-        const int firstRow = strip * layout_.rowsPerStrip;
-        const int endRow = std::min(image_.height, firstRow + layout_.rowsPerStrip);
-        const int dictionaryRows = std::min(firstRow, layout_.dictionaryRows);
+        const int firstRow = strip * m_layout.rowsPerStrip;
+        const int endRow = std::min(m_image.height, firstRow + m_layout.rowsPerStrip);
+        const int dictionaryRows = std::min(firstRow, m_layout.dictionaryRows);
         filterRows(firstRow - dictionaryRows, endRow);
 
         const std::size_t dictionaryBytes =
-            std::min(deflateWindowBytes, static_cast<std::size_t>(dictionaryRows) * layout_.filteredRowBytes);
-        std::uint8_t* data = filtered_.get() + static_cast<std::size_t>(dictionaryRows) * layout_.filteredRowBytes;
-        const std::size_t dataLength = static_cast<std::size_t>(endRow - firstRow) * layout_.filteredRowBytes;
-        const bool last = endRow == image_.height;
+            std::min(deflateWindowBytes, static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes);
+        std::uint8_t *data = m_filtered.get() + static_cast<std::size_t>(dictionaryRows) * m_layout.filteredRowBytes;
+        const std::size_t dataLength = static_cast<std::size_t>(endRow - firstRow) * m_layout.filteredRowBytes;
+        const bool last = endRow == m_image.height;
 
-        if (deflateReset(&stream_) != Z_OK) {
+        if (deflateReset(&m_stream) != Z_OK) {
             return;
         }
         if (dictionaryBytes > 0 &&
-            deflateSetDictionary(&stream_, data - dictionaryBytes, static_cast<uInt>(dictionaryBytes)) != Z_OK) {
+            deflateSetDictionary(&m_stream, data - dictionaryBytes, static_cast<uInt>(dictionaryBytes)) != Z_OK) {
             return;
         }
-        stream_.next_in = data;
-        stream_.avail_in = static_cast<uInt>(dataLength);
-        stream_.next_out = output_.get();
-        stream_.avail_out = static_cast<uInt>(outputCapacity_);
-        const int status = deflate(&stream_, last ? Z_FINISH : Z_SYNC_FLUSH);
-        const bool complete = last ? status == Z_STREAM_END : (status == Z_OK && stream_.avail_out > 0);
-        if (!complete || stream_.avail_in != 0) {
+        m_stream.next_in = data;
+        m_stream.avail_in = static_cast<uInt>(dataLength);
+        m_stream.next_out = m_output.get();
+        m_stream.avail_out = static_cast<uInt>(m_outputCapacity);
+        const int status = deflate(&m_stream, last ? Z_FINISH : Z_SYNC_FLUSH);
+        const bool complete = last ? status == Z_STREAM_END : (status == Z_OK && m_stream.avail_out > 0);
+        if (!complete || m_stream.avail_in != 0) {
             return;
         }
-        result.bytes.assign(output_.get(), stream_.next_out);
+        result.bytes.assign(m_output.get(), m_stream.next_out);
         result.adler = adler32_z(1, data, dataLength);
         result.dataLength = dataLength;
         result.done = true;
@@ -178,18 +177,18 @@ private:
     // catalog, so they are not tried.
     void filterRows(int beginRow, int endRow)
     {
-        const auto width = static_cast<std::size_t>(image_.width);
+        const auto width = static_cast<std::size_t>(m_image.width);
         if (beginRow > 0) {
-            unpremultiplyRow(rowPixels(beginRow - 1), previousRow_.data(), width);
+            unpremultiplyRow(rowPixels(beginRow - 1), m_previousRow.data(), width);
         }
-        std::uint8_t* out = filtered_.get();
-        for (int y = beginRow; y < endRow; ++y, out += layout_.filteredRowBytes) {
-            unpremultiplyRow(rowPixels(y), currentRow_.data(), width);
+        std::uint8_t *out = m_filtered.get();
+        for (int y = beginRow; y < endRow; ++y, out += m_layout.filteredRowBytes) {
+            unpremultiplyRow(rowPixels(y), m_currentRow.data(), width);
             // Locals, not members: out may alias anything, which would stop the compiler from
             // vectorising loops that reread the vectors' sizes.
-            const std::uint8_t* current = currentRow_.data();
-            const std::uint8_t* previous = previousRow_.data();
-            const std::size_t count = currentRow_.size();
+            const std::uint8_t *current = m_currentRow.data();
+            const std::uint8_t *previous = m_previousRow.data();
+            const std::size_t count = m_currentRow.size();
             bool up = false;
             if (y > 0) {
                 for (std::size_t i = 0; i < count; ++i) {
@@ -201,27 +200,27 @@ private:
             if (!up) {
                 std::copy(current, current + count, out + 1);
             }
-            std::swap(previousRow_, currentRow_);
+            std::swap(m_previousRow, m_currentRow);
         }
     }
 
-    const std::uint8_t* rowPixels(int y) const { return image_.pixels + y * image_.stride; }
+    const std::uint8_t *rowPixels(int y) const { return m_image.pixels + y * m_image.stride; }
 
-    const PremultipliedRgbaView& image_;
-    const StripLayout& layout_;
-    std::vector<std::uint8_t> previousRow_;
-    std::vector<std::uint8_t> currentRow_;
-    std::unique_ptr<std::uint8_t[]> filtered_;
-    z_stream stream_{};
-    bool ready_ = false;
-    std::size_t outputCapacity_ = 0;
-    std::unique_ptr<std::uint8_t[]> output_;
+    const PremultipliedRgbaView &m_image;
+    const StripLayout &m_layout;
+    std::vector<std::uint8_t> m_previousRow;
+    std::vector<std::uint8_t> m_currentRow;
+    std::unique_ptr<std::uint8_t[]> m_filtered;
+    z_stream m_stream{};
+    bool m_ready = false;
+    std::size_t m_outputCapacity = 0;
+    std::unique_ptr<std::uint8_t[]> m_output;
 };
 
 // Compresses every strip, on up to `threadCount` threads including the caller. Strips that could
 // not be compressed (out of memory) are left with done == false.
-void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layout, const EncoderSettings& settings,
-                    unsigned threadCount, std::vector<CompressedStrip>& strips)
+void compressStrips(const PremultipliedRgbaView &image, const StripLayout &layout, const EncoderSettings &settings,
+                    unsigned threadCount, std::vector<CompressedStrip> &strips)
 {
     std::atomic<int> nextStrip{0};
     const auto work = [&]() noexcept {
@@ -236,7 +235,7 @@ void compressStrips(const PremultipliedRgbaView& image, const StripLayout& layou
             for (int strip = nextStrip.fetch_add(1); strip < layout.stripCount; strip = nextStrip.fetch_add(1)) {
                 compressor.compress(strip, strips[static_cast<std::size_t>(strip)]);
             }
-        } catch (const std::bad_alloc&) {
+        } catch (const std::bad_alloc &) {
             // The strips this thread did not finish stay not done and fail the encode.
         }
     };
@@ -266,7 +265,7 @@ std::uint8_t zlibLevelFlag(int level)
     return level == 6 ? 2 : 3;
 }
 
-Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& image, const EncoderSettings& settings)
+Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView &image, const EncoderSettings &settings)
 {
     const auto width = static_cast<std::size_t>(image.width);
     const auto height = static_cast<std::size_t>(image.height);
@@ -282,7 +281,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
 
     std::vector<std::uint8_t> stream;
     std::size_t streamLength = 2 + 4;
-    for (const CompressedStrip& strip : strips) {
+    for (const CompressedStrip &strip : strips) {
         if (!strip.done) {
             return Error{ErrorKind::compressionFailed, "the image data could not be compressed"};
         }
@@ -295,7 +294,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
     stream.push_back(method);
     stream.push_back(flags);
     uLong adler = 1;
-    for (const CompressedStrip& strip : strips) {
+    for (const CompressedStrip &strip : strips) {
         stream.insert(stream.end(), strip.bytes.begin(), strip.bytes.end());
         adler = adler32_combine(adler, strip.adler, static_cast<z_off_t>(strip.dataLength));
     }
@@ -332,7 +331,7 @@ Result<std::vector<std::uint8_t>> encodeOrThrow(const PremultipliedRgbaView& ima
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image, const EncoderSettings& settings)
+Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView &image, const EncoderSettings &settings)
 {
     assert(image.width >= 0 && image.height >= 0 && "image size must not be negative");
     assert(settings.compressionLevel >= 1 && settings.compressionLevel <= 9 && "zlib levels are 1 to 9");
@@ -343,7 +342,7 @@ Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image,
     assert(image.stride >= std::ptrdiff_t{image.width} * 4 && "stride must hold a row of RGBA pixels");
     try {
         return encodeOrThrow(image, settings);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::bad_alloc &) {
         return Error{ErrorKind::tooLarge, "not enough memory to encode a " + std::to_string(image.width) + "x" +
                                               std::to_string(image.height) + " image"};
     }
@@ -351,9 +350,6 @@ Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image,
 
 }  // namespace detail
 
-Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image)
-{
-    return detail::encodeWith(image, {});
-}
+Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView &image) { return detail::encodeWith(image, {}); }
 
 }  // namespace hb::png

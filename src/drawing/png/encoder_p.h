@@ -23,6 +23,6 @@ struct EncoderSettings {
 };
 
 // encode() with other settings, for tests and for measuring.
-Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView& image, const EncoderSettings& settings);
+Result<std::vector<std::uint8_t>> encodeWith(const PremultipliedRgbaView &image, const EncoderSettings &settings);
 
 }  // namespace hb::png::detail

@@ -30,7 +30,7 @@ inline constexpr ChunkType chunkSrgb{'s', 'R', 'G', 'B'};
 inline constexpr ChunkType chunkIdat{'I', 'D', 'A', 'T'};
 inline constexpr ChunkType chunkIend{'I', 'E', 'N', 'D'};
 
-inline void storeBigEndian32(std::uint8_t* out, std::uint32_t value)
+inline void storeBigEndian32(std::uint8_t *out, std::uint32_t value)
 {
     out[0] = static_cast<std::uint8_t>(value >> 24);
     out[1] = static_cast<std::uint8_t>(value >> 16);

@@ -18,7 +18,7 @@ namespace hb::png {
 // A borrowed view of a premultiplied RGBA image, 8 bits per channel, in R, G, B, A byte order.
 // Row y starts at pixels + y * stride; stride is in bytes and at least width * 4.
 struct PremultipliedRgbaView {
-    const std::uint8_t* pixels = nullptr;
+    const std::uint8_t *pixels = nullptr;
     int width = 0;
     int height = 0;
     std::ptrdiff_t stride = 0;
@@ -28,6 +28,6 @@ struct PremultipliedRgbaView {
 // Fails with invalidImage for an empty image (PNG has no 0-pixel images). A channel above its
 // pixel's alpha (not a valid premultiplied value) is stored as 255.
 // The output depends only on the pixels, never on timing or threads.
-Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView& image);
+Result<std::vector<std::uint8_t>> encode(const PremultipliedRgbaView &image);
 
 }  // namespace hb::png

@@ -28,30 +28,30 @@ struct Error {
 template <typename Value, typename ErrorType = Error>
 class Result {
 public:
-    Result(Value value) : state_(std::move(value)) {}
-    Result(ErrorType error) : state_(std::move(error)) {}
+    Result(Value value) : m_state(std::move(value)) {}
+    Result(ErrorType error) : m_state(std::move(error)) {}
 
-    bool hasValue() const { return std::holds_alternative<Value>(state_); }
+    bool hasValue() const { return std::holds_alternative<Value>(m_state); }
     explicit operator bool() const { return hasValue(); }
 
-    const Value& value() const&
+    const Value &value() const &
     {
         assert(hasValue() && "Result::value() called on an error");
-        return std::get<Value>(state_);
+        return std::get<Value>(m_state);
     }
-    Value&& value() &&
+    Value &&value() &&
     {
         assert(hasValue() && "Result::value() called on an error");
-        return std::get<Value>(std::move(state_));
+        return std::get<Value>(std::move(m_state));
     }
-    const ErrorType& error() const
+    const ErrorType &error() const
     {
         assert(!hasValue() && "Result::error() called on a value");
-        return std::get<ErrorType>(state_);
+        return std::get<ErrorType>(m_state);
     }
 
 private:
-    std::variant<Value, ErrorType> state_;
+    std::variant<Value, ErrorType> m_state;
 };
 
 }  // namespace hb::png

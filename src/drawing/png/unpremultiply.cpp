@@ -24,7 +24,7 @@ constexpr StraightTable makeStraightTable()
 
 constexpr StraightTable straightTable = makeStraightTable();
 
-bool isOpaqueRow(const std::uint8_t* pixels, std::size_t pixelCount)
+bool isOpaqueRow(const std::uint8_t *pixels, std::size_t pixelCount)
 {
     // Branch-free AND over the whole row so the compiler can vectorise it; gradients are mostly
     // opaque and then the row is a plain copy.
@@ -37,17 +37,17 @@ bool isOpaqueRow(const std::uint8_t* pixels, std::size_t pixelCount)
 
 }  // namespace
 
-void unpremultiplyRow(const std::uint8_t* premultiplied, std::uint8_t* straight, std::size_t pixelCount)
+void unpremultiplyRow(const std::uint8_t *premultiplied, std::uint8_t *straight, std::size_t pixelCount)
 {
     if (isOpaqueRow(premultiplied, pixelCount)) {
         std::memcpy(straight, premultiplied, pixelCount * 4);
         return;
     }
     for (std::size_t i = 0; i < pixelCount; ++i) {
-        const std::uint8_t* in = premultiplied + i * 4;
-        std::uint8_t* out = straight + i * 4;
+        const std::uint8_t *in = premultiplied + i * 4;
+        std::uint8_t *out = straight + i * 4;
         const std::uint8_t alpha = in[3];
-        const auto& row = straightTable[alpha];
+        const auto &row = straightTable[alpha];
         out[0] = row[in[0]];
         out[1] = row[in[1]];
         out[2] = row[in[2]];

@@ -12,6 +12,6 @@ namespace hb::png::detail {
 // s * a / 255 lies within a / 510 < 1/2 of c, so rounding lands on c (a = 255 is the identity).
 // Alpha 0 becomes 0, 0, 0, 0 whatever the colour channels hold; a channel above its alpha (not a
 // valid premultiplied value) saturates to 255.
-void unpremultiplyRow(const std::uint8_t* premultiplied, std::uint8_t* straight, std::size_t pixelCount);
+void unpremultiplyRow(const std::uint8_t *premultiplied, std::uint8_t *straight, std::size_t pixelCount);
 
 }  // namespace hb::png::detail

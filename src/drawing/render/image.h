@@ -13,18 +13,18 @@ struct Pixel {
     std::uint8_t green = 0;
     std::uint8_t blue = 0;
     std::uint8_t alpha = 0;
-    friend constexpr bool operator==(const Pixel&, const Pixel&) = default;
+    friend constexpr bool operator==(const Pixel &, const Pixel &) = default;
 };
 
 // A writable window onto pixel memory that someone else owns: premultiplied RGBA, 8 bits per
 // channel in the byte order R, G, B, A, rows top to bottom `stride` bytes apart.
 struct ImageView {
-    std::uint8_t* pixels = nullptr;
+    std::uint8_t *pixels = nullptr;
     int width = 0;
     int height = 0;
     std::size_t stride = 0;
 
-    std::uint8_t* row(int y) const { return pixels + static_cast<std::size_t>(y) * stride; }
+    std::uint8_t *row(int y) const { return pixels + static_cast<std::size_t>(y) * stride; }
 };
 
 // An image the renderer draws into: premultiplied RGBA in sRGB, 8 bits per channel, rows packed
@@ -37,39 +37,39 @@ public:
     // A transparent black image; negative sizes count as 0.
     Image(int width, int height);
 
-    Image(const Image& other);
-    Image& operator=(const Image& other);
-    Image(Image&& other) noexcept;
-    Image& operator=(Image&& other) noexcept;
+    Image(const Image &other);
+    Image &operator=(const Image &other);
+    Image(Image &&other) noexcept;
+    Image &operator=(Image &&other) noexcept;
     ~Image() = default;
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    std::size_t stride() const { return static_cast<std::size_t>(width_) * 4; }
-    std::size_t byteCount() const { return stride() * static_cast<std::size_t>(height_); }
-    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    std::size_t stride() const { return static_cast<std::size_t>(m_width) * 4; }
+    std::size_t byteCount() const { return stride() * static_cast<std::size_t>(m_height); }
+    bool isEmpty() const { return m_width == 0 || m_height == 0; }
 
-    std::uint8_t* data() { return storage_.get(); }
-    const std::uint8_t* data() const { return storage_.get(); }
-    std::span<std::uint8_t> bytes() { return {storage_.get(), byteCount()}; }
-    std::span<const std::uint8_t> bytes() const { return {storage_.get(), byteCount()}; }
+    std::uint8_t *data() { return m_storage.get(); }
+    const std::uint8_t *data() const { return m_storage.get(); }
+    std::span<std::uint8_t> bytes() { return {m_storage.get(), byteCount()}; }
+    std::span<const std::uint8_t> bytes() const { return {m_storage.get(), byteCount()}; }
 
     // x and y must lie inside the image.
     Pixel pixel(int x, int y) const;
 
-    ImageView view() { return {storage_.get(), width_, height_, stride()}; }
+    ImageView view() { return {m_storage.get(), m_width, m_height, stride()}; }
 
     // Gives the image a new size. The pixels are left undefined (the renderer writes every one);
     // memory is only allocated when the current allocation is too small.
     void resize(int width, int height);
 
-    friend bool operator==(const Image& left, const Image& right);
+    friend bool operator==(const Image &left, const Image &right);
 
 private:
-    int width_ = 0;
-    int height_ = 0;
-    std::size_t capacity_ = 0;
-    std::unique_ptr<std::uint8_t[]> storage_;
+    int m_width = 0;
+    int m_height = 0;
+    std::size_t m_capacity = 0;
+    std::unique_ptr<std::uint8_t[]> m_storage;
 };
 
 }  // namespace hb::render

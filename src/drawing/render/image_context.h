@@ -22,11 +22,11 @@ class ImageContext {
 public:
     ImageContext(graphics::Size size, ContextOpacity opacity, double scale, RenderOptions options = {});
 
-    bool hasCurrentContext() const { return active_; }
-    double scale() const { return scale_; }
+    bool hasCurrentContext() const { return m_active; }
+    double scale() const { return m_scale; }
 
     // Draws the tree over what the context holds (the first draw over the cleared context).
-    void draw(const graphics::Layer& layer);
+    void draw(const graphics::Layer &layer);
 
     // A copy of the image drawn so far; nothing without a current context.
     std::optional<Image> takeImage() const;
@@ -35,12 +35,12 @@ public:
     void end();
 
 private:
-    Image image_;
-    ContextOpacity opacity_;
-    double scale_;
-    RenderOptions options_;
-    bool active_ = false;
-    bool cleared_ = false;  // whether a drawing has written every pixel
+    Image m_image;
+    ContextOpacity m_opacity;
+    double m_scale;
+    RenderOptions m_options;
+    bool m_active = false;
+    bool m_cleared = false;  // whether a drawing has written every pixel
 };
 
 }  // namespace hb::render

@@ -51,10 +51,13 @@ bool processorHas(InstructionSet set)
 
 InstructionSet resolve(InstructionSet set)
 {
-    if (set != InstructionSet::automatic) return set;
+    if (set != InstructionSet::automatic)
+        return set;
 #if defined(__x86_64__)
-    if (processorHas(InstructionSet::avx512)) return InstructionSet::avx512;
-    if (processorHas(InstructionSet::avx2)) return InstructionSet::avx2;
+    if (processorHas(InstructionSet::avx512))
+        return InstructionSet::avx512;
+    if (processorHas(InstructionSet::avx2))
+        return InstructionSet::avx2;
     return InstructionSet::sse2;
 #else
     return InstructionSet::portable;
@@ -89,9 +92,12 @@ Kernels kernelsFor(InstructionSet set)
 detail::Backdrop kernelBackdrop(Backdrop backdrop)
 {
     switch (backdrop) {
-    case Backdrop::transparent: return detail::Backdrop::transparent;
-    case Backdrop::opaqueBlack: return detail::Backdrop::opaqueBlack;
-    case Backdrop::existing: return detail::Backdrop::existing;
+    case Backdrop::transparent:
+        return detail::Backdrop::transparent;
+    case Backdrop::opaqueBlack:
+        return detail::Backdrop::opaqueBlack;
+    case Backdrop::existing:
+        return detail::Backdrop::existing;
     }
     return detail::Backdrop::transparent;
 }
@@ -99,8 +105,8 @@ detail::Backdrop kernelBackdrop(Backdrop backdrop)
 // Draws a row, and its mirror row below the centre when that is a copy of it. A row symmetric
 // about the vertical centre line (`mirrored`) draws only its left half; each pixel is stored on
 // both sides.
-void drawRow(const Plan& plan, const Kernels& kernels, int row, bool mirrored, const ImageView& target,
-             std::uint8_t* copyRow)
+void drawRow(const Plan &plan, const Kernels &kernels, int row, bool mirrored, const ImageView &target,
+             std::uint8_t *copyRow)
 {
     const int width = target.width;
     const int drawnWidth = mirrored ? (width + 1) / 2 : width;
@@ -113,26 +119,26 @@ void drawRow(const Plan& plan, const Kernels& kernels, int row, bool mirrored, c
 // The colour of every row that is one colour throughout. Such rows vary only down the image, so
 // the plan turned on its side gives them all as one row, drawn by the vector kernels. Radial
 // layers (uniform across only in degenerate cases) are left to the exact one-pixel kernel.
-std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile, TileFunction exact,
-                                             const std::vector<std::uint8_t>& uniform)
+std::vector<std::uint32_t> uniformRowColours(const Plan &plan, TileFunction tile, TileFunction exact,
+                                             const std::vector<std::uint8_t> &uniform)
 {
-    const auto& plain = plan.kernelPlan();
+    const auto &plain = plan.kernelPlan();
     const int height = plain.height;
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(height));
     const bool anyRadial = std::any_of(plan.ops().begin(), plan.ops().end(),
-                                       [](const detail::KernelOp& op) { return op.kind == detail::OpKind::radial; });
+                                       [](const detail::KernelOp &op) { return op.kind == detail::OpKind::radial; });
     if (anyRadial) {
         for (int row = 0; row < height; ++row) {
             if (uniform[static_cast<std::size_t>(row)]) {
-                const detail::TileOutput output{reinterpret_cast<std::uint8_t*>(&colours[static_cast<std::size_t>(row)]),
-                                                nullptr, false, 1};
+                const detail::TileOutput output{
+                    reinterpret_cast<std::uint8_t *>(&colours[static_cast<std::size_t>(row)]), nullptr, false, 1};
                 exact(plain, row, 0, 1, output);
             }
         }
         return colours;
     }
     std::vector<detail::KernelOp> turned = plan.ops();
-    for (auto& op : turned) {
+    for (auto &op : turned) {
         std::swap(op.left, op.top);
         std::swap(op.right, op.bottom);
         std::swap(op.unitLeft, op.unitTop);
@@ -143,7 +149,7 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
         std::swap(op.deltaX, op.deltaY);
     }
     const detail::KernelPlan side{turned.data(), static_cast<int>(turned.size()), height, plain.width, plain.backdrop};
-    const detail::TileOutput output{reinterpret_cast<std::uint8_t*>(colours.data()), nullptr, false, height};
+    const detail::TileOutput output{reinterpret_cast<std::uint8_t *>(colours.data()), nullptr, false, height};
     for (int column = 0; column < height; column += detail::kTileWidth) {
         tile(side, 0, column, std::min(height, column + detail::kTileWidth), output);
     }
@@ -154,17 +160,18 @@ std::vector<std::uint32_t> uniformRowColours(const Plan& plan, TileFunction tile
 // holds; answers how many rows were filled. Neighbouring rows often round to the same colour; in a
 // packed image they are one run of memory and take one fill.
 template <typename Continues>
-int fillRun(const Kernels& kernels, const ImageView& target, int row, std::uint32_t colour, Continues continues)
+int fillRun(const Kernels &kernels, const ImageView &target, int row, std::uint32_t colour, Continues continues)
 {
     const bool packed = target.stride == static_cast<std::size_t>(target.width) * 4;
     int rows = 1;
-    while (packed && continues(row + rows)) ++rows;
+    while (packed && continues(row + rows))
+        ++rows;
     kernels.fill(target.row(row), target.width * rows, colour);
     return rows;
 }
 
 // Fills rows [begin, end), all of them one colour across.
-void fillRows(const Kernels& kernels, const ImageView& target, const std::uint32_t* colours, int begin, int end)
+void fillRows(const Kernels &kernels, const ImageView &target, const std::uint32_t *colours, int begin, int end)
 {
     for (int row = begin; row < end;) {
         row += fillRun(kernels, target, row, colours[row],
@@ -172,7 +179,7 @@ void fillRows(const Kernels& kernels, const ImageView& target, const std::uint32
     }
 }
 
-int threadsFor(long long work, const RenderOptions& options)
+int threadsFor(long long work, const RenderOptions &options)
 {
     const int wanted = options.threadCount > 0 ? options.threadCount : detail::hardwareThreadCount();
     return static_cast<int>(std::clamp<long long>(work / kWorkPerThread, 1, wanted));
@@ -185,35 +192,42 @@ bool isSupported(InstructionSet set) { return processorHas(set); }
 std::vector<InstructionSet> supportedInstructionSets()
 {
     std::vector<InstructionSet> sets;
-    for (const auto set : {InstructionSet::portable, InstructionSet::sse2, InstructionSet::avx2, InstructionSet::avx512}) {
-        if (processorHas(set)) sets.push_back(set);
+    for (const auto set :
+         {InstructionSet::portable, InstructionSet::sse2, InstructionSet::avx2, InstructionSet::avx512}) {
+        if (processorHas(set))
+            sets.push_back(set);
     }
     return sets;
 }
 
 std::optional<PixelSize> pixelSizeFor(graphics::Size size, double scale)
 {
-    if (!(scale > 0.0) || !std::isfinite(scale)) return std::nullopt;
+    if (!(scale > 0.0) || !std::isfinite(scale))
+        return std::nullopt;
     const auto side = [scale](double points) -> std::optional<int> {
         const double pixels = points * scale;
-        if (!(pixels > 0.0) || !std::isfinite(pixels)) return std::nullopt;
+        if (!(pixels > 0.0) || !std::isfinite(pixels))
+            return std::nullopt;
         const double nearest = std::round(pixels);
-        const double whole = std::abs(pixels - nearest) <= kWholeNumberTolerance * std::max(1.0, pixels)
-                                 ? nearest
-                                 : std::ceil(pixels);
-        if (whole < 1.0 || whole > kLargestSide) return std::nullopt;
+        const double whole =
+            std::abs(pixels - nearest) <= kWholeNumberTolerance * std::max(1.0, pixels) ? nearest : std::ceil(pixels);
+        if (whole < 1.0 || whole > kLargestSide)
+            return std::nullopt;
         return static_cast<int>(whole);
     };
     const auto width = side(size.width);
     const auto height = side(size.height);
-    if (!width || !height) return std::nullopt;
-    if (static_cast<long long>(*width) * *height > kLargestPixelCount) return std::nullopt;
+    if (!width || !height)
+        return std::nullopt;
+    if (static_cast<long long>(*width) * *height > kLargestPixelCount)
+        return std::nullopt;
     return PixelSize{*width, *height};
 }
 
-void render(const graphics::Layer& root, double scale, ImageView target, const RenderOptions& options)
+void render(const graphics::Layer &root, double scale, ImageView target, const RenderOptions &options)
 {
-    if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr) return;
+    if (target.width <= 0 || target.height <= 0 || target.pixels == nullptr)
+        return;
     // Large images will most likely be shared out: let the workers wake while the plan is made.
     if (options.threadCount != 1 && static_cast<long long>(target.width) * target.height >= kWakeWorkersAt) {
         detail::wakeWorkers();
@@ -244,13 +258,15 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
             const int threads = threadsFor(static_cast<long long>(height) * (width / 8), options);
             const int bands = threads == 1 ? 1 : std::min(height, threads * 4);
             detail::parallelFor(bands, threads, [&](int band) {
-                fillRows(kernels, target, colours.data(), static_cast<int>(static_cast<long long>(height) * band / bands),
+                fillRows(kernels, target, colours.data(),
+                         static_cast<int>(static_cast<long long>(height) * band / bands),
                          static_cast<int>(static_cast<long long>(height) * (band + 1) / bands));
             });
             return;
         }
         const std::size_t keySize = plan.rowKeySize();
-        const auto keys = std::make_unique_for_overwrite<double[]>(allUniform ? 0 : keySize * static_cast<std::size_t>(height));
+        const auto keys =
+            std::make_unique_for_overwrite<double[]>(allUniform ? 0 : keySize * static_cast<std::size_t>(height));
         const auto keyOf = [&](int row) { return keys.get() + keySize * static_cast<std::size_t>(row); };
         const auto sameKeys = [&](int a, int b) { return std::equal(keyOf(a), keyOf(a) + keySize, keyOf(b)); };
         for (int row = 0; row < height; ++row) {
@@ -260,12 +276,14 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
                 plan.rowKey(row, keyOf(row));
             }
         }
-        if (anyUniform) uniformColours = uniformRowColours(plan, tile, exact, uniform);
+        if (anyUniform)
+            uniformColours = uniformRowColours(plan, tile, exact, uniform);
         // Only the row above and the mirror row are looked at: that finds gradients that vary only
         // across and those symmetric about a horizontal centre line, at no real cost.
         for (int row = 0; row < height; ++row) {
             const auto index = static_cast<std::size_t>(row);
-            if (workOf[index] == RowWork::fill) continue;
+            if (workOf[index] == RowWork::fill)
+                continue;
             const int mirror = height - 1 - row;
             const auto mirrorIndex = static_cast<std::size_t>(mirror);
             if (row > 0 && workOf[index - 1] != RowWork::fill && sameKeys(row, row - 1)) {
@@ -286,14 +304,22 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     drawn.reserve(static_cast<std::size_t>(height));
     long long work = 0;
     for (int row = 0; row < height; ++row) {
-        RowWork& kind = workOf[static_cast<std::size_t>(row)];
-        if (kind == RowWork::draw && options.rowShortcuts && plan.isRowSymmetric(row)) kind = RowWork::drawHalf;
+        RowWork &kind = workOf[static_cast<std::size_t>(row)];
+        if (kind == RowWork::draw && options.rowShortcuts && plan.isRowSymmetric(row))
+            kind = RowWork::drawHalf;
         switch (kind) {
-        case RowWork::draw: work += width; break;
-        case RowWork::drawHalf: work += width / 2; break;
+        case RowWork::draw:
+            work += width;
+            break;
+        case RowWork::drawHalf:
+            work += width / 2;
+            break;
         case RowWork::fill:
-        case RowWork::copyAbove: work += width / 8; break;
-        case RowWork::copyMirror: break;
+        case RowWork::copyAbove:
+            work += width / 8;
+            break;
+        case RowWork::copyMirror:
+            break;
         }
         if (kind == RowWork::copyAbove) {
             copied.push_back(row);
@@ -345,8 +371,7 @@ void render(const graphics::Layer& root, double scale, ImageView target, const R
     });
 }
 
-bool render(const graphics::Layer& root, graphics::Size size, double scale, Image& image,
-            const RenderOptions& options)
+bool render(const graphics::Layer &root, graphics::Size size, double scale, Image &image, const RenderOptions &options)
 {
     const auto pixelSize = pixelSizeFor(size, scale);
     if (!pixelSize) {

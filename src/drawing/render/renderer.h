@@ -46,7 +46,7 @@ struct RenderOptions {
 struct PixelSize {
     int width = 0;
     int height = 0;
-    friend constexpr bool operator==(const PixelSize&, const PixelSize&) = default;
+    friend constexpr bool operator==(const PixelSize &, const PixelSize &) = default;
 };
 std::optional<PixelSize> pixelSizeFor(graphics::Size size, double scale);
 
@@ -87,11 +87,11 @@ std::optional<PixelSize> pixelSizeFor(graphics::Size size, double scale);
 //
 // `target` must have a positive size (an empty target draws nothing). Thread-safe for distinct
 // targets; the call returns when every pixel is written.
-void render(const graphics::Layer& root, double scale, ImageView target, const RenderOptions& options = {});
+void render(const graphics::Layer &root, double scale, ImageView target, const RenderOptions &options = {});
 
 // The same into an image sized for `size` at `scale`, reusing its memory when it is large enough.
 // Returns false, leaving the image empty, when pixelSizeFor gives no size.
-bool render(const graphics::Layer& root, graphics::Size size, double scale, Image& image,
-            const RenderOptions& options = {});
+bool render(const graphics::Layer &root, graphics::Size size, double scale, Image &image,
+            const RenderOptions &options = {});
 
 }  // namespace hb::render

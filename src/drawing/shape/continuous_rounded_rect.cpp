@@ -35,7 +35,7 @@ const CornerShape circularCorner{
     4.0 / 3.0 * std::tan(std::numbers::pi / 16.0) / std::numbers::sqrt2,
 };
 
-CornerShape blend(const CornerShape& from, const CornerShape& to, qreal fraction)
+CornerShape blend(const CornerShape &from, const CornerShape &to, qreal fraction)
 {
     const auto mix = [fraction](qreal a, qreal b) { return a + (b - a) * fraction; };
     return {mix(from.extent, to.extent), mix(from.handle, to.handle), mix(from.middle, to.middle),
@@ -44,12 +44,14 @@ CornerShape blend(const CornerShape& from, const CornerShape& to, qreal fraction
 
 // Appends one corner, travelling clockwise. `corner` is the corner point of the rect; `incoming` is
 // the unit direction of the edge that arrives at the corner and `outgoing` of the edge that leaves.
-void addCorner(QPainterPath& path, QPointF corner, QPointF incoming, QPointF outgoing, const CornerShape& shape,
+void addCorner(QPainterPath &path, QPointF corner, QPointF incoming, QPointF outgoing, const CornerShape &shape,
                qreal radius)
 {
     // A point `back` radii before the corner along the incoming edge and `in` radii along the
     // outgoing one.
-    const auto at = [&](qreal back, qreal in) { return corner - incoming * (back * radius) + outgoing * (in * radius); };
+    const auto at = [&](qreal back, qreal in) {
+        return corner - incoming * (back * radius) + outgoing * (in * radius);
+    };
     const qreal e = shape.extent;
     const qreal h = shape.handle;
     const qreal m = shape.middle;
@@ -61,12 +63,12 @@ void addCorner(QPainterPath& path, QPointF corner, QPointF incoming, QPointF out
 
 }  // namespace
 
-QPainterPath continuousRoundedRect(const QRectF& rect, qreal cornerRadius)
+QPainterPath continuousRoundedRect(const QRectF &rect, qreal cornerRadius)
 {
     QPainterPath path;
     const QRectF normal = rect.normalized();
-    if (!std::isfinite(normal.x()) || !std::isfinite(normal.y()) || !std::isfinite(normal.width())
-        || !std::isfinite(normal.height()) || normal.isEmpty()) {
+    if (!std::isfinite(normal.x()) || !std::isfinite(normal.y()) || !std::isfinite(normal.width()) ||
+        !std::isfinite(normal.height()) || normal.isEmpty()) {
         return path;
     }
     const qreal half = std::min(normal.width(), normal.height()) / 2.0;

@@ -14,6 +14,6 @@ namespace hb::shape {
 // the corner is shortened towards a circular arc of the clamped radius, so a radius of half the
 // height still gives a capsule and the outline never leaves the rect. A radius that is not
 // positive (or not finite) gives the plain rect; an empty or non-finite rect gives an empty path.
-[[nodiscard]] QPainterPath continuousRoundedRect(const QRectF& rect, qreal cornerRadius);
+[[nodiscard]] QPainterPath continuousRoundedRect(const QRectF &rect, qreal cornerRadius);
 
 }  // namespace hb::shape

@@ -35,12 +35,12 @@ struct Event {
     QDateTime time;
 };
 
-QByteArray jsonLine(const Event& event)
+QByteArray jsonLine(const Event &event)
 {
     QJsonObject parameters;
-    for (const auto& [name, value] : event.parameters) {
+    for (const auto &[name, value] : event.parameters) {
         parameters.insert(name, std::visit(
-                                    [](const auto& alternative) -> QJsonValue {
+                                    [](const auto &alternative) -> QJsonValue {
                                         using Alternative = std::decay_t<decltype(alternative)>;
                                         if constexpr (std::is_same_v<Alternative, std::int64_t>) {
                                             return QJsonValue(qint64{alternative});
@@ -58,7 +58,7 @@ QByteArray jsonLine(const Event& event)
 }
 
 // A file name, never a path: the configuration must not be able to send the log elsewhere.
-bool isPlainFileName(const QString& name)
+bool isPlainFileName(const QString &name)
 {
     return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            name != QStringLiteral(".") && name != QStringLiteral("..");
@@ -66,7 +66,7 @@ bool isPlainFileName(const QString& name)
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-bool writeAll(int descriptor, const char* data, std::size_t size)
+bool writeAll(int descriptor, const char *data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, data, size);
@@ -108,7 +108,7 @@ struct Analytics::State {
     void writePending();
     bool openLog();
     void closeLog();
-    void warnOnce(const QString& message);
+    void warnOnce(const QString &message);
 };
 
 void Analytics::State::writePending()
@@ -123,12 +123,13 @@ void Analytics::State::writePending()
         return;  // the events are dropped; the next batch tries to open the log again
     }
     QByteArray bytes = startNewLine ? QByteArrayLiteral("\n") : QByteArray();
-    for (const Event& event : batch) {
+    for (const Event &event : batch) {
         bytes += jsonLine(event);
     }
     struct stat before {};
     if (::fstat(log, &before) != 0) {
-        warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped").arg(logFilePath, systemError(errno)));
+        warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped")
+                     .arg(logFilePath, systemError(errno)));
         closeLog();
         return;
     }
@@ -137,7 +138,8 @@ void Analytics::State::writePending()
     if (!writeAll(log, bytes.constData(), static_cast<std::size_t>(bytes.size()))) {
         const int error = errno;
         startNewLine = ::ftruncate(log, before.st_size) != 0;
-        warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped").arg(logFilePath, systemError(error)));
+        warnOnce(QStringLiteral("cannot write the analytics log %1 (%2); events are dropped")
+                     .arg(logFilePath, systemError(error)));
         closeLog();
         return;
     }
@@ -155,12 +157,14 @@ bool Analytics::State::openLog()
     const QByteArray path = QFile::encodeName(logFilePath);
     log = ::open(path.constData(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
     if (log < 0) {
-        warnOnce(QStringLiteral("cannot open the analytics log %1 (%2); events are dropped").arg(logFilePath, systemError(errno)));
+        warnOnce(QStringLiteral("cannot open the analytics log %1 (%2); events are dropped")
+                     .arg(logFilePath, systemError(errno)));
         return false;
     }
     struct stat info {};
     if (::fstat(log, &info) != 0 || !S_ISREG(info.st_mode)) {
-        warnOnce(QStringLiteral("cannot open the analytics log %1 (not a regular file); events are dropped").arg(logFilePath));
+        warnOnce(QStringLiteral("cannot open the analytics log %1 (not a regular file); events are dropped")
+                     .arg(logFilePath));
         closeLog();
         return false;
     }
@@ -181,7 +185,7 @@ void Analytics::State::closeLog()
     }
 }
 
-void Analytics::State::warnOnce(const QString& message)
+void Analytics::State::warnOnce(const QString &message)
 {
     if (!warnedWriteFailure) {
         warnedWriteFailure = true;
@@ -189,22 +193,19 @@ void Analytics::State::warnOnce(const QString& message)
     }
 }
 
-Analytics::Analytics(QString dataFolder) : state_(std::make_unique<State>())
+Analytics::Analytics(QString dataFolder) : m_state(std::make_unique<State>())
 {
-    state_->dataFolder = std::move(dataFolder);
+    m_state->dataFolder = std::move(dataFolder);
 }
 
 Analytics::~Analytics()
 {
     // Writes what is queued, then ends the writer.
-    state_->writer.reset();
-    state_->closeLog();
+    m_state->writer.reset();
+    m_state->closeLog();
 }
 
-QString Analytics::standardDataFolder()
-{
-    return files::writableLocation(QStandardPaths::AppDataLocation);
-}
+QString Analytics::standardDataFolder() { return files::writableLocation(QStandardPaths::AppDataLocation); }
 
 std::optional<Configuration> Analytics::bundledConfiguration()
 {
@@ -237,55 +238,55 @@ void Analytics::configure()
     configure(bundled.value_or(Configuration{}));
 }
 
-void Analytics::configure(const Configuration& configuration)
+void Analytics::configure(const Configuration &configuration)
 {
-    const std::lock_guard lock(state_->mutex);
-    if (state_->configured) {
+    const std::lock_guard lock(m_state->mutex);
+    if (m_state->configured) {
         return;
     }
     const QString fileName =
         isPlainFileName(configuration.logFileName) ? configuration.logFileName : Configuration{}.logFileName;
-    state_->logFilePath = QDir(state_->dataFolder).filePath(fileName);
-    state_->configured = true;
-    state_->writer = std::make_unique<dispatch::SerialQueue>();
+    m_state->logFilePath = QDir(m_state->dataFolder).filePath(fileName);
+    m_state->configured = true;
+    m_state->writer = std::make_unique<dispatch::SerialQueue>();
 }
 
 bool Analytics::isConfigured() const
 {
-    const std::lock_guard lock(state_->mutex);
-    return state_->configured;
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->configured;
 }
 
-void Analytics::logEvent(const QString& name, const Parameters& parameters)
+void Analytics::logEvent(const QString &name, const Parameters &parameters)
 {
     // Take the time here, not on the writer, so it is when the event happened.
     Event event{name, parameters, QDateTime::currentDateTimeUtc()};
     {
-        const std::lock_guard lock(state_->mutex);
-        if (!state_->configured) {
-            if (!state_->warnedUnconfigured) {
-                state_->warnedUnconfigured = true;
+        const std::lock_guard lock(m_state->mutex);
+        if (!m_state->configured) {
+            if (!m_state->warnedUnconfigured) {
+                m_state->warnedUnconfigured = true;
                 qCWarning(analyticsLog).noquote()
                     << QStringLiteral("analytics event \"%1\" logged before the service was configured; dropped")
                            .arg(name);
             }
             return;
         }
-        state_->pending.push_back(std::move(event));
-        if (state_->writeScheduled) {
+        m_state->pending.push_back(std::move(event));
+        if (m_state->writeScheduled) {
             return;
         }
-        state_->writeScheduled = true;
+        m_state->writeScheduled = true;
     }
-    state_->writer->post([state = state_.get()] { state->writePending(); });
+    m_state->writer->post([state = m_state.get()] { state->writePending(); });
 }
 
 void Analytics::flush()
 {
-    dispatch::SerialQueue* writer = nullptr;
+    dispatch::SerialQueue *writer = nullptr;
     {
-        const std::lock_guard lock(state_->mutex);
-        writer = state_->writer.get();
+        const std::lock_guard lock(m_state->mutex);
+        writer = m_state->writer.get();
     }
     if (writer != nullptr) {
         writer->drain();
@@ -294,11 +295,11 @@ void Analytics::flush()
 
 std::optional<QString> Analytics::logFilePath() const
 {
-    const std::lock_guard lock(state_->mutex);
-    if (!state_->configured) {
+    const std::lock_guard lock(m_state->mutex);
+    if (!m_state->configured) {
         return std::nullopt;
     }
-    return state_->logFilePath;
+    return m_state->logFilePath;
 }
 
 }  // namespace hb::analytics

@@ -42,8 +42,8 @@ public:
     explicit Analytics(QString dataFolder);
     ~Analytics();
 
-    Analytics(const Analytics&) = delete;
-    Analytics& operator=(const Analytics&) = delete;
+    Analytics(const Analytics &) = delete;
+    Analytics &operator=(const Analytics &) = delete;
 
     // The app's data folder: QStandardPaths::AppDataLocation.
     static QString standardDataFolder();
@@ -56,11 +56,11 @@ public:
     // Later calls change nothing.
     void configure();
     // As configure(), with a given configuration (tests).
-    void configure(const Configuration& configuration);
+    void configure(const Configuration &configuration);
     bool isConfigured() const;
 
     // Queues one event; returns at once.
-    void logEvent(const QString& name, const Parameters& parameters);
+    void logEvent(const QString &name, const Parameters &parameters);
 
     // Waits until every event queued before this call is on disk (or has failed to get there).
     void flush();
@@ -70,7 +70,7 @@ public:
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace hb::analytics

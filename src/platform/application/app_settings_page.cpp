@@ -23,42 +23,41 @@ constexpr int folderWidth = 320;
 
 }  // namespace
 
-AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
-    : QDialog(parent), library_(library)
+AppSettingsPage::AppSettingsPage(photos::PhotoLibrary &library, QWidget *parent) : QDialog(parent), m_library(library)
 {
-    heading_ = new QLabel(this);
-    QFont headingFont = heading_->font();
+    m_heading = new QLabel(this);
+    QFont headingFont = m_heading->font();
     headingFont.setBold(true);
-    heading_->setFont(headingFont);
-    none_ = new QRadioButton(this);
-    full_ = new QRadioButton(this);
-    note_ = new QLabel(this);
+    m_heading->setFont(headingFont);
+    m_none = new QRadioButton(this);
+    m_full = new QRadioButton(this);
+    m_note = new QLabel(this);
     // It names the pictures folder, which must show as written, never as markup.
-    note_->setTextFormat(Qt::PlainText);
-    note_->setWordWrap(true);
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
     // Not word-wrapped: a label would break the path at a hyphen inside a name.
     m_folder = new QLabel(this);
     m_folder->setObjectName(QStringLiteral("folder"));
     m_folder->setTextFormat(Qt::PlainText);
     m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    choices_ = new QButtonGroup(this);
-    choices_->addButton(none_, photos::rawValue(AuthorizationStatus::denied));
-    choices_->addButton(full_, photos::rawValue(AuthorizationStatus::authorized));
-    connect(choices_, &QButtonGroup::idClicked, this, [this](int status) {
-        library_.setAuthorizationStatus(static_cast<AuthorizationStatus>(status));
+    m_choices = new QButtonGroup(this);
+    m_choices->addButton(m_none, photos::rawValue(AuthorizationStatus::denied));
+    m_choices->addButton(m_full, photos::rawValue(AuthorizationStatus::authorized));
+    connect(m_choices, &QButtonGroup::idClicked, this, [this](int status) {
+        m_library.setAuthorizationStatus(static_cast<AuthorizationStatus>(status));
         showStatus();
     });
 
-    auto* buttons = new QDialogButtonBox(this);
+    auto *buttons = new QDialogButtonBox(this);
     m_closeButton = buttons->addButton(QString(), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading_);
-    layout->addWidget(none_);
-    layout->addWidget(full_);
-    layout->addWidget(note_);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_heading);
+    layout->addWidget(m_none);
+    layout->addWidget(m_full);
+    layout->addWidget(m_note);
     layout->addWidget(m_folder);
     layout->addStretch();
     layout->addWidget(buttons);
@@ -68,9 +67,9 @@ AppSettingsPage::AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent)
 
 void AppSettingsPage::present()
 {
-    QWidget* parent = QApplication::activeWindow();
+    QWidget *parent = QApplication::activeWindow();
     if (parent == nullptr) {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
             if (window->isVisible()) {
                 parent = window;
                 break;
@@ -78,14 +77,14 @@ void AppSettingsPage::present()
         }
     }
     // A dialog with a parent stays above its window, centred over it, and goes with it.
-    auto* page = new AppSettingsPage(photos::PhotoLibrary::shared(), parent);
+    auto *page = new AppSettingsPage(photos::PhotoLibrary::shared(), parent);
     page->setAttribute(Qt::WA_DeleteOnClose);
     page->show();
     page->raise();
     page->activateWindow();
 }
 
-void AppSettingsPage::changeEvent(QEvent* event)
+void AppSettingsPage::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange) {
         retranslate();
@@ -97,43 +96,43 @@ void AppSettingsPage::changeEvent(QEvent* event)
 void AppSettingsPage::retranslate()
 {
     setWindowTitle(tr("%1 Settings").arg(QGuiApplication::applicationDisplayName()));
-    heading_->setText(tr("Photo Library Access"));
-    none_->setText(tr("None"));
-    full_->setText(tr("Full Access"));
+    m_heading->setText(tr("Photo Library Access"));
+    m_none->setText(tr("None"));
+    m_full->setText(tr("Full Access"));
     m_closeButton->setText(tr("Close"));
 }
 
 void AppSettingsPage::showStatus()
 {
-    const AuthorizationStatus status = library_.authorizationStatus();
+    const AuthorizationStatus status = m_library.authorizationStatus();
     // Restricted access is set for the device, not by the person: it is shown but cannot be
     // changed here.
     const bool restricted = status == AuthorizationStatus::restricted;
-    for (QAbstractButton* button : choices_->buttons()) {
+    for (QAbstractButton *button : m_choices->buttons()) {
         button->setEnabled(!restricted);
     }
-    QAbstractButton* current = choices_->button(photos::rawValue(status));
-    choices_->setExclusive(current != nullptr);
+    QAbstractButton *current = m_choices->button(photos::rawValue(status));
+    m_choices->setExclusive(current != nullptr);
     if (current != nullptr) {
         current->setChecked(true);
     } else {
-        for (QAbstractButton* button : choices_->buttons()) {
+        for (QAbstractButton *button : m_choices->buttons()) {
             button->setChecked(false);
         }
-        choices_->setExclusive(true);
+        m_choices->setExclusive(true);
     }
     m_folder->clear();
     switch (status) {
     case AuthorizationStatus::notDetermined:
-        note_->setText(tr("The app has not asked for access yet."));
+        m_note->setText(tr("The app has not asked for access yet."));
         break;
     case AuthorizationStatus::restricted:
-        note_->setText(tr("Access to the photo library is restricted on this device."));
+        m_note->setText(tr("Access to the photo library is restricted on this device."));
         break;
     default:
-        note_->setText(tr("Pictures are saved in this folder:"));
+        m_note->setText(tr("Pictures are saved in this folder:"));
         m_folder->setText(
-            photos::pathLines(library_.assetFolder(), m_folder->fontMetrics(), folderWidth).join(QLatin1Char('\n')));
+            photos::pathLines(m_library.assetFolder(), m_folder->fontMetrics(), folderWidth).join(QLatin1Char('\n')));
         break;
     }
     m_folder->setVisible(!m_folder->text().isEmpty());

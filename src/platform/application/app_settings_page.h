@@ -19,27 +19,27 @@ class AppSettingsPage final : public QDialog {
     Q_OBJECT
 
 public:
-    explicit AppSettingsPage(photos::PhotoLibrary& library, QWidget* parent = nullptr);
+    explicit AppSettingsPage(photos::PhotoLibrary &library, QWidget *parent = nullptr);
 
     // Shows the page of the shared photo library over the window the person works in (the active
     // one, else the first visible one), deleted when closed.
     static void present();
 
 protected:
-    void changeEvent(QEvent* event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void retranslate();
     void showStatus();
 
-    photos::PhotoLibrary& library_;
-    QLabel* heading_ = nullptr;
-    QLabel* note_ = nullptr;
-    QLabel* m_folder = nullptr;
-    QButtonGroup* choices_ = nullptr;
-    QRadioButton* none_ = nullptr;
-    QRadioButton* full_ = nullptr;
-    QPushButton* m_closeButton = nullptr;
+    photos::PhotoLibrary &m_library;
+    QLabel *m_heading = nullptr;
+    QLabel *m_note = nullptr;
+    QLabel *m_folder = nullptr;
+    QButtonGroup *m_choices = nullptr;
+    QRadioButton *m_none = nullptr;
+    QRadioButton *m_full = nullptr;
+    QPushButton *m_closeButton = nullptr;
 };
 
 }  // namespace hb::application

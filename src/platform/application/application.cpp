@@ -15,26 +15,26 @@ namespace hb::application {
 QString openSettingsURLString() { return QStringLiteral("app-settings:"); }
 
 Application::Application(SettingsPagePresenter presentSettingsPage)
-    : presentSettingsPage_(std::move(presentSettingsPage))
+    : m_presentSettingsPage(std::move(presentSettingsPage))
 {
-    assert(presentSettingsPage_ && "an application needs a way to show its settings page");
+    assert(m_presentSettingsPage && "an application needs a way to show its settings page");
 }
 
-Application& Application::shared()
+Application &Application::shared()
 {
     static Application application([] { AppSettingsPage::present(); });
     return application;
 }
 
-bool Application::canOpenURL(const QUrl& url) const
+bool Application::canOpenURL(const QUrl &url) const
 {
     return url == QUrl(openSettingsURLString()) || url_opener::canOpenWithDesktop(url);
 }
 
-void Application::openURL(const QUrl& url)
+void Application::openURL(const QUrl &url)
 {
     if (url == QUrl(openSettingsURLString())) {
-        presentSettingsPage_();
+        m_presentSettingsPage();
         return;
     }
     if (!url_opener::openWithDesktop(url)) {

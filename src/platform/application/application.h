@@ -20,17 +20,17 @@ public:
     explicit Application(SettingsPagePresenter presentSettingsPage);
 
     // The process's application (needs a QApplication).
-    static Application& shared();
+    static Application &shared();
 
     // The settings page's address always opens; another address opens when the desktop is given it
     // (url_opener::canOpenWithDesktop), for whichever program takes its scheme.
-    bool canOpenURL(const QUrl& url) const;
+    bool canOpenURL(const QUrl &url) const;
 
     // Opens the address: the settings page here, anything else through url_opener. Main thread.
-    void openURL(const QUrl& url);
+    void openURL(const QUrl &url);
 
 private:
-    SettingsPagePresenter presentSettingsPage_;
+    SettingsPagePresenter m_presentSettingsPage;
 };
 
 }  // namespace hb::application

@@ -9,14 +9,11 @@
 
 // Q_INIT_RESOURCE declares its function in the enclosing namespace, so it must run from the
 // global one. Registering on first use keeps the resources linked in from a static library.
-static void registerBundleResources()
-{
-    Q_INIT_RESOURCE(huebloom_bundle);
-}
+static void registerBundleResources() { Q_INIT_RESOURCE(huebloom_bundle); }
 
 namespace hb::bundle {
 
-std::optional<QString> infoValue(const QString& key)
+std::optional<QString> infoValue(const QString &key)
 {
     const std::optional<QByteArray> bytes = resource(QStringLiteral("Info"), QStringLiteral("json"));
     if (!bytes) {
@@ -29,7 +26,7 @@ std::optional<QString> infoValue(const QString& key)
     return value.toString();
 }
 
-std::optional<QByteArray> resource(const QString& name, const QString& type)
+std::optional<QByteArray> resource(const QString &name, const QString &type)
 {
     static std::once_flag registered;
     std::call_once(registered, registerBundleResources);

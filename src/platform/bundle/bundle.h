@@ -15,10 +15,10 @@ namespace hb::bundle {
 //   "HBReviewURL"                 the app's page in the desktop's software centre, where reviews
 //                                 are written: "appstream:" followed by the app's id. The id
 //                                 is the path, not the host: a host loses its case in a QUrl
-std::optional<QString> infoValue(const QString& key);
+std::optional<QString> infoValue(const QString &key);
 
 // The bytes of resource ":/bundle/<name>.<type>" (e.g. "licenses", "json"), or no value when it is
 // missing or unreadable.
-std::optional<QByteArray> resource(const QString& name, const QString& type);
+std::optional<QByteArray> resource(const QString &name, const QString &type);
 
 }  // namespace hb::bundle

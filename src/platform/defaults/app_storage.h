@@ -30,16 +30,16 @@ struct StorageTraits;
 
 template <>
 struct StorageTraits<bool> {
-    static std::optional<bool> fromStored(const Value& stored)
+    static std::optional<bool> fromStored(const Value &stored)
     {
-        if (const bool* value = std::get_if<bool>(&stored)) {
+        if (const bool *value = std::get_if<bool>(&stored)) {
             return *value;
         }
         // A number 1 or 0 is a Boolean too, as other stores write them; any other number is not.
-        if (const std::int64_t* whole = std::get_if<std::int64_t>(&stored); whole && (*whole == 0 || *whole == 1)) {
+        if (const std::int64_t *whole = std::get_if<std::int64_t>(&stored); whole && (*whole == 0 || *whole == 1)) {
             return *whole == 1;
         }
-        if (const double* real = std::get_if<double>(&stored); real && (*real == 0.0 || *real == 1.0)) {
+        if (const double *real = std::get_if<double>(&stored); real && (*real == 0.0 || *real == 1.0)) {
             return *real == 1.0;
         }
         return std::nullopt;
@@ -49,12 +49,12 @@ struct StorageTraits<bool> {
 
 template <>
 struct StorageTraits<std::int64_t> {
-    static std::optional<std::int64_t> fromStored(const Value& stored)
+    static std::optional<std::int64_t> fromStored(const Value &stored)
     {
-        if (const std::int64_t* value = std::get_if<std::int64_t>(&stored)) {
+        if (const std::int64_t *value = std::get_if<std::int64_t>(&stored)) {
             return *value;
         }
-        if (const double* real = std::get_if<double>(&stored)) {
+        if (const double *real = std::get_if<double>(&stored)) {
             // Only a whole real inside the range converts; 2^63 itself is out of range.
             constexpr double limit = 9223372036854775808.0;
             if (std::isfinite(*real) && std::trunc(*real) == *real && *real >= -limit && *real < limit) {
@@ -68,7 +68,7 @@ struct StorageTraits<std::int64_t> {
 
 template <>
 struct StorageTraits<int> {
-    static std::optional<int> fromStored(const Value& stored)
+    static std::optional<int> fromStored(const Value &stored)
     {
         const std::optional<std::int64_t> wide = StorageTraits<std::int64_t>::fromStored(stored);
         if (wide && *wide >= std::numeric_limits<int>::min() && *wide <= std::numeric_limits<int>::max()) {
@@ -81,12 +81,12 @@ struct StorageTraits<int> {
 
 template <>
 struct StorageTraits<double> {
-    static std::optional<double> fromStored(const Value& stored)
+    static std::optional<double> fromStored(const Value &stored)
     {
-        if (const double* value = std::get_if<double>(&stored)) {
+        if (const double *value = std::get_if<double>(&stored)) {
             return *value;
         }
-        if (const std::int64_t* whole = std::get_if<std::int64_t>(&stored)) {
+        if (const std::int64_t *whole = std::get_if<std::int64_t>(&stored)) {
             return static_cast<double>(*whole);
         }
         return std::nullopt;
@@ -96,14 +96,14 @@ struct StorageTraits<double> {
 
 template <>
 struct StorageTraits<QString> {
-    static std::optional<QString> fromStored(const Value& stored)
+    static std::optional<QString> fromStored(const Value &stored)
     {
-        if (const QString* value = std::get_if<QString>(&stored)) {
+        if (const QString *value = std::get_if<QString>(&stored)) {
             return *value;
         }
         return std::nullopt;
     }
-    static Value toStored(const QString& value) { return value; }
+    static Value toStored(const QString &value) { return value; }
 };
 
 // A stored-setting binding: one key of a store, the type it is read as, and the binder's own
@@ -120,47 +120,47 @@ class AppStorage {
 public:
     using Traits = StorageTraits<T>;
 
-    AppStorage(UserDefaults& store, QString key, T defaultValue)
-        : store_(&store), key_(std::move(key)), defaultValue_(std::move(defaultValue))
+    AppStorage(UserDefaults &store, QString key, T defaultValue)
+        : m_store(&store), m_key(std::move(key)), m_defaultValue(std::move(defaultValue))
     {
-        assert(!key_.isEmpty() && "a stored setting needs a key");
+        assert(!m_key.isEmpty() && "a stored setting needs a key");
     }
 
-    const QString& key() const { return key_; }
-    const T& defaultValue() const { return defaultValue_; }
-    UserDefaults& store() const { return *store_; }
+    const QString &key() const { return m_key; }
+    const T &defaultValue() const { return m_defaultValue; }
+    UserDefaults &store() const { return *m_store; }
 
     T value() const
     {
-        if (const std::optional<Value> stored = store_->object(key_)) {
+        if (const std::optional<Value> stored = m_store->object(m_key)) {
             if (std::optional<T> converted = Traits::fromStored(*stored)) {
                 return *std::move(converted);
             }
         }
-        return defaultValue_;
+        return m_defaultValue;
     }
 
-    void set(const T& value) const { store_->setObject(key_, Traits::toStored(value)); }
+    void set(const T &value) const { m_store->setObject(m_key, Traits::toStored(value)); }
 
     // Calls `callback` with the new value (as this binding reads it) each time the key is written
     // through any binding or directly on the store. The connection ends with `context` or when
     // disconnected. Runs on the thread of `context` (at once when the write came from that thread).
-    QMetaObject::Connection onChange(QObject* context, std::function<void(const T&)> callback) const
+    QMetaObject::Connection onChange(QObject *context, std::function<void(const T &)> callback) const
     {
         assert(context != nullptr && "onChange needs a context object that bounds its lifetime");
         AppStorage copy = *this;
-        return QObject::connect(store_, &UserDefaults::valueChanged, context,
-            [copy = std::move(copy), callback = std::move(callback)](const QString& changedKey) {
-                if (changedKey == copy.key_) {
-                    callback(copy.value());
-                }
-            });
+        return QObject::connect(m_store, &UserDefaults::valueChanged, context,
+                                [copy = std::move(copy), callback = std::move(callback)](const QString &changedKey) {
+                                    if (changedKey == copy.m_key) {
+                                        callback(copy.value());
+                                    }
+                                });
     }
 
 private:
-    UserDefaults* store_;
-    QString key_;
-    T defaultValue_;
+    UserDefaults *m_store;
+    QString m_key;
+    T m_defaultValue;
 };
 
 }  // namespace hb::defaults

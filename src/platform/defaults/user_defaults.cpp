@@ -39,7 +39,7 @@ Q_LOGGING_CATEGORY(defaultsLog, "huebloom.defaults")
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-std::optional<Value> valueFromJson(const QJsonValue& json)
+std::optional<Value> valueFromJson(const QJsonValue &json)
 {
     switch (json.type()) {
     case QJsonValue::Bool:
@@ -59,10 +59,10 @@ std::optional<Value> valueFromJson(const QJsonValue& json)
     }
 }
 
-QJsonValue jsonFromValue(const Value& value)
+QJsonValue jsonFromValue(const Value &value)
 {
     return std::visit(
-        [](const auto& alternative) -> QJsonValue {
+        [](const auto &alternative) -> QJsonValue {
             using Alternative = std::decay_t<decltype(alternative)>;
             if constexpr (std::is_same_v<Alternative, std::int64_t>) {
                 return QJsonValue(qint64{alternative});
@@ -78,7 +78,7 @@ QJsonValue jsonFromValue(const Value& value)
 // would come back as "" and a text would lose its first character. Written as the escape, it
 // reads back as itself. In UTF-8 the bytes EF BB BF mean U+FEFF and nothing else, and the writer
 // emits non-ASCII only inside strings, so replacing them everywhere is exact.
-QByteArray fileText(const QJsonObject& object)
+QByteArray fileText(const QJsonObject &object)
 {
     QByteArray text = QJsonDocument(object).toJson(QJsonDocument::Indented);
     text.replace(QByteArrayLiteral("\xEF\xBB\xBF"), QByteArrayLiteral("\\ufeff"));
@@ -100,7 +100,7 @@ struct ParsedStore {
     Contents contents;
 };
 
-ParsedStore parseStore(const QByteArray& bytes)
+ParsedStore parseStore(const QByteArray &bytes)
 {
     ParsedStore parsed;
     QJsonParseError error{};
@@ -136,21 +136,21 @@ ParsedStore parseStore(const QByteArray& bytes)
 
 enum class SaveOutcome { saved, stopped, failed };
 
-std::string localPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string localPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
 
-QString fromLocalPath(const std::string& path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
+QString fromLocalPath(const std::string &path) { return QFile::decodeName(QByteArray::fromStdString(path)); }
 
 // Temporaries are "<name>.saving-<pid>-…" beside the file.
-std::string temporaryPrefix(const std::string& target) { return files::nameOf(target) + ".saving-"; }
+std::string temporaryPrefix(const std::string &target) { return files::nameOf(target) + ".saving-"; }
 
-QString describe(const files::ReadResult& read)
+QString describe(const files::ReadResult &read)
 {
     return read.error == EINVAL && read.outcome == files::ReadResult::Outcome::unreadable
                ? QStringLiteral("not a regular file")
                : systemError(read.error);
 }
 
-files::StepHook publishHook(const WriteStepHook& hook)
+files::StepHook publishHook(const WriteStepHook &hook)
 {
     if (!hook) {
         return nullptr;
@@ -191,20 +191,20 @@ struct UserDefaults::State {
     std::condition_variable urgent;
 
     void load();
-    void setAside(const std::string& target, const QString& problem);
-    void markProtected(const QString& message);
-    SaveOutcome save(const QByteArray& bytes, const WriteStepHook& stepHook, QString* failure);
+    void setAside(const std::string &target, const QString &problem);
+    void markProtected(const QString &message);
+    SaveOutcome save(const QByteArray &bytes, const WriteStepHook &stepHook, QString *failure);
     void saveLatest();
 
     // Applies `mutation` to the values and, when it reports a change, schedules a save of the
     // result. Returns whether anything changed.
-    bool change(const std::function<bool(Contents&)>& mutation);
+    bool change(const std::function<bool(Contents &)> &mutation);
 
     // Last member: destroyed first, after it has run the saves still posted.
     dispatch::SerialQueue writer;
 };
 
-bool UserDefaults::State::change(const std::function<bool(Contents&)>& mutation)
+bool UserDefaults::State::change(const std::function<bool(Contents &)> &mutation)
 {
     {
         const std::lock_guard lock(dataMutex);
@@ -231,10 +231,10 @@ void UserDefaults::State::saveLatest()
                         [this] { return urgentWaiters > 0; });
         saveScheduled = false;
         QJsonObject json;
-        for (const auto& [key, value] : contents.values) {
+        for (const auto &[key, value] : contents.values) {
             json.insert(key, jsonFromValue(value));
         }
-        for (const auto& [key, value] : contents.unreadable) {
+        for (const auto &[key, value] : contents.unreadable) {
             json.insert(key, value);
         }
         bytes = fileText(json);
@@ -257,7 +257,7 @@ void UserDefaults::State::saveLatest()
     }
 }
 
-void UserDefaults::State::markProtected(const QString& message)
+void UserDefaults::State::markProtected(const QString &message)
 {
     qCWarning(defaultsLog).noquote() << message;
     persistence = Persistence::memoryOnly;
@@ -295,7 +295,7 @@ void UserDefaults::State::load()
     setAside(target, parsed.problem);
 }
 
-void UserDefaults::State::setAside(const std::string& target, const QString& problem)
+void UserDefaults::State::setAside(const std::string &target, const QString &problem)
 {
     const QString targetPath = fromLocalPath(target);
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
@@ -316,7 +316,7 @@ void UserDefaults::State::setAside(const std::string& target, const QString& pro
                       .arg(filePath, problem));
 }
 
-SaveOutcome UserDefaults::State::save(const QByteArray& bytes, const WriteStepHook& stepHook, QString* failure)
+SaveOutcome UserDefaults::State::save(const QByteArray &bytes, const WriteStepHook &stepHook, QString *failure)
 {
     // Followed at every save: a link at the path is kept, and the file it ends at is replaced.
     int linkError = 0;
@@ -332,7 +332,8 @@ SaveOutcome UserDefaults::State::save(const QByteArray& bytes, const WriteStepHo
     }
     const files::PublishOptions options{temporaryPrefix(target), S_IRUSR | S_IWUSR, true, publishHook(stepHook)};
     const files::PublishResult result =
-        files::publishReplacing(folder, files::nameOf(target), std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
+        files::publishReplacing(folder, files::nameOf(target),
+                                std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), options);
     switch (result.outcome) {
     case files::PublishResult::Outcome::published:
         return SaveOutcome::saved;
@@ -341,18 +342,22 @@ SaveOutcome UserDefaults::State::save(const QByteArray& bytes, const WriteStepHo
     case files::PublishResult::Outcome::failed:
         break;
     }
-    static const char* const what[] = {"cannot create a temporary file beside", "cannot write", "cannot write",
-                                       "cannot sync", "cannot replace", "cannot sync the folder of"};
-    *failure = QStringLiteral("%1 %2: %3")
-                   .arg(QLatin1String(what[static_cast<int>(result.step)]), fromLocalPath(target), systemError(result.error));
+    static const char *const what[] = {"cannot create a temporary file beside",
+                                       "cannot write",
+                                       "cannot write",
+                                       "cannot sync",
+                                       "cannot replace",
+                                       "cannot sync the folder of"};
+    *failure =
+        QStringLiteral("%1 %2: %3")
+            .arg(QLatin1String(what[static_cast<int>(result.step)]), fromLocalPath(target), systemError(result.error));
     return SaveOutcome::failed;
 }
 
-UserDefaults::UserDefaults(QString filePath, QObject* parent)
-    : QObject(parent), state_(std::make_unique<State>())
+UserDefaults::UserDefaults(QString filePath, QObject *parent) : QObject(parent), m_state(std::make_unique<State>())
 {
-    state_->filePath = std::move(filePath);
-    state_->load();
+    m_state->filePath = std::move(filePath);
+    m_state->load();
 }
 
 UserDefaults::~UserDefaults() { synchronize(); }
@@ -360,13 +365,13 @@ UserDefaults::~UserDefaults() { synchronize(); }
 void UserDefaults::synchronize()
 {
     {
-        const std::lock_guard lock(state_->dataMutex);
-        ++state_->urgentWaiters;
+        const std::lock_guard lock(m_state->dataMutex);
+        ++m_state->urgentWaiters;
     }
-    state_->urgent.notify_all();
-    state_->writer.drain();
-    const std::lock_guard lock(state_->dataMutex);
-    --state_->urgentWaiters;
+    m_state->urgent.notify_all();
+    m_state->writer.drain();
+    const std::lock_guard lock(m_state->dataMutex);
+    --m_state->urgentWaiters;
 }
 
 QString UserDefaults::standardFilePath()
@@ -374,82 +379,82 @@ QString UserDefaults::standardFilePath()
     return files::writableLocation(QStandardPaths::AppConfigLocation) + QStringLiteral("/preferences.json");
 }
 
-std::unique_ptr<UserDefaults> UserDefaults::openStandard(QObject* parent)
+std::unique_ptr<UserDefaults> UserDefaults::openStandard(QObject *parent)
 {
     return std::make_unique<UserDefaults>(standardFilePath(), parent);
 }
 
-QString UserDefaults::filePath() const { return state_->filePath; }
+QString UserDefaults::filePath() const { return m_state->filePath; }
 
 Persistence UserDefaults::persistence() const
 {
-    const std::lock_guard lock(state_->dataMutex);
-    return state_->persistence;
+    const std::lock_guard lock(m_state->dataMutex);
+    return m_state->persistence;
 }
 
 QStringList UserDefaults::keys() const
 {
-    const std::lock_guard lock(state_->dataMutex);
+    const std::lock_guard lock(m_state->dataMutex);
     QStringList result;
-    for (const auto& [key, value] : state_->contents.values) {
+    for (const auto &[key, value] : m_state->contents.values) {
         result.append(key);
     }
-    for (const auto& [key, value] : state_->contents.unreadable) {
+    for (const auto &[key, value] : m_state->contents.unreadable) {
         result.append(key);
     }
     result.sort();
     return result;
 }
 
-bool UserDefaults::contains(const QString& key) const
+bool UserDefaults::contains(const QString &key) const
 {
-    const std::lock_guard lock(state_->dataMutex);
-    return state_->contents.values.count(key) > 0 || state_->contents.unreadable.count(key) > 0;
+    const std::lock_guard lock(m_state->dataMutex);
+    return m_state->contents.values.count(key) > 0 || m_state->contents.unreadable.count(key) > 0;
 }
 
-std::optional<Value> UserDefaults::object(const QString& key) const
+std::optional<Value> UserDefaults::object(const QString &key) const
 {
-    const std::lock_guard lock(state_->dataMutex);
-    const auto found = state_->contents.values.find(key);
-    if (found == state_->contents.values.end()) {
+    const std::lock_guard lock(m_state->dataMutex);
+    const auto found = m_state->contents.values.find(key);
+    if (found == m_state->contents.values.end()) {
         return std::nullopt;
     }
     return found->second;
 }
 
-bool UserDefaults::boolForKey(const QString& key) const { return boolValue(key).value_or(false); }
+bool UserDefaults::boolForKey(const QString &key) const { return boolValue(key).value_or(false); }
 
 namespace {
 
 template <typename T>
-std::optional<T> typedValue(const std::optional<Value>& stored)
+std::optional<T> typedValue(const std::optional<Value> &stored)
 {
     return stored ? StorageTraits<T>::fromStored(*stored) : std::nullopt;
 }
 
 }  // namespace
 
-std::optional<bool> UserDefaults::boolValue(const QString& key) const { return typedValue<bool>(object(key)); }
+std::optional<bool> UserDefaults::boolValue(const QString &key) const { return typedValue<bool>(object(key)); }
 
-std::optional<std::int64_t> UserDefaults::integerValue(const QString& key) const
+std::optional<std::int64_t> UserDefaults::integerValue(const QString &key) const
 {
     return typedValue<std::int64_t>(object(key));
 }
 
-std::optional<double> UserDefaults::realValue(const QString& key) const { return typedValue<double>(object(key)); }
+std::optional<double> UserDefaults::realValue(const QString &key) const { return typedValue<double>(object(key)); }
 
-std::optional<QString> UserDefaults::textValue(const QString& key) const { return typedValue<QString>(object(key)); }
+std::optional<QString> UserDefaults::textValue(const QString &key) const { return typedValue<QString>(object(key)); }
 
-void UserDefaults::setObject(const QString& key, const Value& value)
+void UserDefaults::setObject(const QString &key, const Value &value)
 {
-    if (const double* real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
+    if (const double *real = std::get_if<double>(&value); real && !std::isfinite(*real)) {
         qCWarning(defaultsLog).noquote()
             << QStringLiteral("refused to store %1 under \"%2\": JSON has no form for it; the old value stays")
                    .arg(*real)
                    .arg(key);
         return;
     }
-    const bool changed = state_->change([&](Contents& contents) {
+    const bool changed = m_state->change([&](Contents &contents) {
         const auto found = contents.values.find(key);
         if (found != contents.values.end() && found->second == value) {
             return false;
@@ -463,19 +468,18 @@ void UserDefaults::setObject(const QString& key, const Value& value)
     }
 }
 
-void UserDefaults::setBool(const QString& key, bool value) { setObject(key, Value{value}); }
-void UserDefaults::setInteger(const QString& key, std::int64_t value) { setObject(key, Value{value}); }
-void UserDefaults::setReal(const QString& key, double value) { setObject(key, Value{value}); }
-void UserDefaults::setText(const QString& key, const QString& value) { setObject(key, Value{value}); }
+void UserDefaults::setBool(const QString &key, bool value) { setObject(key, Value{value}); }
+void UserDefaults::setInteger(const QString &key, std::int64_t value) { setObject(key, Value{value}); }
+void UserDefaults::setReal(const QString &key, double value) { setObject(key, Value{value}); }
+void UserDefaults::setText(const QString &key, const QString &value) { setObject(key, Value{value}); }
 
-void UserDefaults::remove(const QString& key)
+void UserDefaults::remove(const QString &key)
 {
-    const bool changed =
-        state_->change([&](Contents& contents) {
-            const bool erasedValue = contents.values.erase(key) > 0;
-            const bool erasedUnreadable = contents.unreadable.erase(key) > 0;
-            return erasedValue || erasedUnreadable;
-        });
+    const bool changed = m_state->change([&](Contents &contents) {
+        const bool erasedValue = contents.values.erase(key) > 0;
+        const bool erasedUnreadable = contents.unreadable.erase(key) > 0;
+        return erasedValue || erasedUnreadable;
+    });
     if (changed) {
         emit valueChanged(key);
     }
@@ -483,8 +487,8 @@ void UserDefaults::remove(const QString& key)
 
 void UserDefaults::setWriteStepHook(WriteStepHook hook)
 {
-    const std::lock_guard lock(state_->dataMutex);
-    state_->hook = std::move(hook);
+    const std::lock_guard lock(m_state->dataMutex);
+    m_state->hook = std::move(hook);
 }
 
 }  // namespace hb::defaults

@@ -27,11 +27,11 @@ enum class Persistence { onDisk, memoryOnly };
 // leaves either the old file or the new one on disk, never a mix.
 enum class WriteStep {
     createTemporary,  // create a fresh temporary file beside the target
-    writeHead,        // write the first half of the bytes
-    writeTail,        // write the rest
-    syncFile,         // fsync the temporary file
-    replaceTarget,    // rename the temporary file over the target
-    syncFolder,       // fsync the folder so the rename itself is durable
+    writeHead,  // write the first half of the bytes
+    writeTail,  // write the rest
+    syncFile,  // fsync the temporary file
+    replaceTarget,  // rename the temporary file over the target
+    syncFolder,  // fsync the folder so the rename itself is durable
 };
 
 // `stop`: abandon the save right there, exactly as a crash would: nothing is cleaned up, the
@@ -70,48 +70,48 @@ class UserDefaults final : public QObject {
 public:
     // Opens (or starts) the store kept at `filePath`. The file need not exist yet; its folder is
     // created on the first save.
-    explicit UserDefaults(QString filePath, QObject* parent = nullptr);
+    explicit UserDefaults(QString filePath, QObject *parent = nullptr);
     // Writes every change not yet on disk, then ends the writer.
     ~UserDefaults() override;
 
-    UserDefaults(const UserDefaults&) = delete;
-    UserDefaults& operator=(const UserDefaults&) = delete;
+    UserDefaults(const UserDefaults &) = delete;
+    UserDefaults &operator=(const UserDefaults &) = delete;
 
     // The app's standard store file: QStandardPaths::AppConfigLocation + "/preferences.json".
     static QString standardFilePath();
     // The app's standard store (the app object creates it once and passes it on).
-    static std::unique_ptr<UserDefaults> openStandard(QObject* parent = nullptr);
+    static std::unique_ptr<UserDefaults> openStandard(QObject *parent = nullptr);
 
     QString filePath() const;
     Persistence persistence() const;
 
     QStringList keys() const;
-    bool contains(const QString& key) const;
+    bool contains(const QString &key) const;
 
     // The value under `key`, or no value when the key is absent or its value cannot be typed.
-    std::optional<Value> object(const QString& key) const;
+    std::optional<Value> object(const QString &key) const;
 
     // The stored Boolean (a number 1 or 0 counts as one); false when the key is absent or holds
     // anything else.
-    bool boolForKey(const QString& key) const;
+    bool boolForKey(const QString &key) const;
 
     // Typed reads: no value when the key is absent or its value has another form. Integers and
     // reals convert into each other when the value is exact in the target type; the numbers 1 and
     // 0 read as Booleans.
-    std::optional<bool> boolValue(const QString& key) const;
-    std::optional<std::int64_t> integerValue(const QString& key) const;
-    std::optional<double> realValue(const QString& key) const;
-    std::optional<QString> textValue(const QString& key) const;
+    std::optional<bool> boolValue(const QString &key) const;
+    std::optional<std::int64_t> integerValue(const QString &key) const;
+    std::optional<double> realValue(const QString &key) const;
+    std::optional<QString> textValue(const QString &key) const;
 
     // Writes: each one is in place at once, announced through valueChanged and handed to the writer. Writing the value
     // that is already stored changes nothing and announces nothing. A real that is not finite has
     // no JSON form; it is refused with a warning and the store keeps its old value.
-    void setObject(const QString& key, const Value& value);
-    void setBool(const QString& key, bool value);
-    void setInteger(const QString& key, std::int64_t value);
-    void setReal(const QString& key, double value);
-    void setText(const QString& key, const QString& value);
-    void remove(const QString& key);
+    void setObject(const QString &key, const Value &value);
+    void setBool(const QString &key, bool value);
+    void setInteger(const QString &key, std::int64_t value);
+    void setReal(const QString &key, double value);
+    void setText(const QString &key, const QString &value);
+    void remove(const QString &key);
 
     // Waits until every change made before the call is on disk, or its save has failed or
     // stopped. Reads never need it; tests and the end of the process do.
@@ -124,11 +124,11 @@ public:
     void setWriteStepHook(WriteStepHook hook);
 
 signals:
-    void valueChanged(const QString& key);
+    void valueChanged(const QString &key);
 
 private:
     struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace hb::defaults

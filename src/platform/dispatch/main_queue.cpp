@@ -13,9 +13,9 @@ namespace hb::dispatch {
 
 namespace {
 
-QCoreApplication& application()
+QCoreApplication &application()
 {
-    QCoreApplication* instance = QCoreApplication::instance();
+    QCoreApplication *instance = QCoreApplication::instance();
     assert(instance != nullptr && "the main queue needs a QCoreApplication");
     return *instance;
 }
@@ -24,7 +24,7 @@ bool onMainThread() { return QThread::currentThread() == application().thread();
 
 // A precise timer: a coarse one may fire up to 5% early, and "after a delay" must not mean
 // "before it".
-void startTimer(std::chrono::milliseconds delay, QObject* context, std::function<void()> work)
+void startTimer(std::chrono::milliseconds delay, QObject *context, std::function<void()> work)
 {
     QTimer::singleShot(delay, Qt::PreciseTimer, context, std::move(work));
 }
@@ -37,7 +37,7 @@ void post(std::function<void()> work)
     QMetaObject::invokeMethod(&application(), std::move(work), Qt::QueuedConnection);
 }
 
-void post(QObject* context, std::function<void()> work)
+void post(QObject *context, std::function<void()> work)
 {
     assert(context != nullptr && "posting with a null context");
     // The guard is read on the main thread, where the context lives and dies.
@@ -60,7 +60,7 @@ void postAfter(std::chrono::milliseconds delay, std::function<void()> work)
     post([delay, work = std::move(work)]() mutable { startTimer(delay, &application(), std::move(work)); });
 }
 
-void postAfter(std::chrono::milliseconds delay, QObject* context, std::function<void()> work)
+void postAfter(std::chrono::milliseconds delay, QObject *context, std::function<void()> work)
 {
     assert(context != nullptr && "posting with a null context");
     assert(work && "posting an empty function");

@@ -15,12 +15,12 @@ namespace hb::dispatch {
 void post(std::function<void()> work);
 
 // As post(), but `work` is dropped if `context` is destroyed before it runs.
-void post(QObject* context, std::function<void()> work);
+void post(QObject *context, std::function<void()> work);
 
 // Runs `work` on the main thread once `delay` has passed.
 void postAfter(std::chrono::milliseconds delay, std::function<void()> work);
 
 // As postAfter(), but `work` is dropped if `context` is destroyed before it runs.
-void postAfter(std::chrono::milliseconds delay, QObject* context, std::function<void()> work);
+void postAfter(std::chrono::milliseconds delay, QObject *context, std::function<void()> work);
 
 }  // namespace hb::dispatch

@@ -18,8 +18,8 @@ public:
     SerialQueue();
     ~SerialQueue();
 
-    SerialQueue(const SerialQueue&) = delete;
-    SerialQueue& operator=(const SerialQueue&) = delete;
+    SerialQueue(const SerialQueue &) = delete;
+    SerialQueue &operator=(const SerialQueue &) = delete;
 
     // Runs `work` on the queue's thread after everything posted before it. Any thread.
     void post(std::function<void()> work);

@@ -18,12 +18,12 @@ namespace {
 
 constexpr int maximumLinks = 40;
 
-StepAnswer ask(const PublishOptions& options, PublishStep step)
+StepAnswer ask(const PublishOptions &options, PublishStep step)
 {
     return options.hook ? options.hook(step) : StepAnswer::proceed();
 }
 
-bool writeAll(int descriptor, const char* data, std::size_t size)
+bool writeAll(int descriptor, const char *data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, data, size);
@@ -41,19 +41,20 @@ bool writeAll(int descriptor, const char* data, std::size_t size)
 
 // A name for the next temporary of this process: the process number tells a later start whether
 // its writer is still running; the rest makes it unique.
-std::string temporaryName(const std::string& prefix)
+std::string temporaryName(const std::string &prefix)
 {
     static std::atomic<unsigned> counter{0};
     static const unsigned salt = std::random_device{}();
-    return prefix + std::to_string(::getpid()) + '-' + std::to_string(salt) + '-' + std::to_string(counter.fetch_add(1));
+    return prefix + std::to_string(::getpid()) + '-' + std::to_string(salt) + '-' +
+           std::to_string(counter.fetch_add(1));
 }
 
 // One temporary file: created fresh, written, flushed, then named or removed.
 class Temporary {
 public:
-    Temporary(const std::string& folder, const PublishOptions& options) : m_folder(folder), m_options(options) {}
-    Temporary(const Temporary&) = delete;
-    Temporary& operator=(const Temporary&) = delete;
+    Temporary(const std::string &folder, const PublishOptions &options) : m_folder(folder), m_options(options) {}
+    Temporary(const Temporary &) = delete;
+    Temporary &operator=(const Temporary &) = delete;
     ~Temporary()
     {
         closeDescriptor();
@@ -62,11 +63,11 @@ public:
         }
     }
 
-    const std::string& path() const { return m_path; }
+    const std::string &path() const { return m_path; }
 
     // Runs the steps up to and including syncFile; false with `result` filled when one does not
     // complete.
-    bool write(std::string_view bytes, PublishResult& result)
+    bool write(std::string_view bytes, PublishResult &result)
     {
         if (!proceed(PublishStep::createTemporary, result)) {
             return false;
@@ -74,8 +75,8 @@ public:
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::string candidate = m_folder + '/' + temporaryName(m_options.temporaryPrefix);
             // O_EXCL with O_CREAT never opens an existing file or follows a link at the name.
-            m_descriptor = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                                 m_options.permissions);
+            m_descriptor =
+                ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, m_options.permissions);
             if (m_descriptor >= 0) {
                 m_path = std::move(candidate);
                 break;
@@ -116,7 +117,7 @@ public:
     // The temporary now has its final name.
     void taken() { m_path.clear(); }
 
-    bool proceed(PublishStep step, PublishResult& result)
+    bool proceed(PublishStep step, PublishResult &result)
     {
         const StepAnswer answer = ask(m_options, step);
         switch (answer.kind) {
@@ -135,7 +136,7 @@ public:
         return true;
     }
 
-    bool failed(PublishStep step, int error, PublishResult& result)
+    bool failed(PublishStep step, int error, PublishResult &result)
     {
         result.outcome = PublishResult::Outcome::failed;
         result.step = step;
@@ -154,8 +155,8 @@ private:
         return closed == 0;
     }
 
-    const std::string& m_folder;
-    const PublishOptions& m_options;
+    const std::string &m_folder;
+    const PublishOptions &m_options;
     int m_descriptor = -1;
     std::string m_path;
     bool m_crashed = false;
@@ -164,7 +165,7 @@ private:
 // Gives the temporary file its final name unless that name exists. RENAME_NOREPLACE makes the
 // check and the rename one step; file systems without it get a hard link, which also fails on an
 // existing name, and the temporary name is then removed.
-int renameWithoutReplacing(const std::string& temporary, const std::string& target)
+int renameWithoutReplacing(const std::string &temporary, const std::string &target)
 {
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
         return 0;
@@ -179,7 +180,7 @@ int renameWithoutReplacing(const std::string& temporary, const std::string& targ
     return 0;
 }
 
-void finish(const std::string& folder, const PublishOptions& options, Temporary& temporary, PublishResult& result)
+void finish(const std::string &folder, const PublishOptions &options, Temporary &temporary, PublishResult &result)
 {
     if (!options.syncFolder) {
         result.outcome = PublishResult::Outcome::published;
@@ -202,15 +203,12 @@ void finish(const std::string& folder, const PublishOptions& options, Temporary&
     result.outcome = PublishResult::Outcome::published;
 }
 
-bool processIsRunning(pid_t process)
-{
-    return ::kill(process, 0) == 0 || errno == EPERM;
-}
+bool processIsRunning(pid_t process) { return ::kill(process, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
-PublishResult publishReplacing(const std::string& folder, const std::string& name, std::string_view bytes,
-                               const PublishOptions& options)
+PublishResult publishReplacing(const std::string &folder, const std::string &name, std::string_view bytes,
+                               const PublishOptions &options)
 {
     PublishResult result;
     Temporary temporary(folder, options);
@@ -231,8 +229,8 @@ PublishResult publishReplacing(const std::string& folder, const std::string& nam
     return result;
 }
 
-PublishResult publishNew(const std::string& folder, const std::function<std::string(int attempt)>& nameFor,
-                         std::string_view bytes, const PublishOptions& options)
+PublishResult publishNew(const std::string &folder, const std::function<std::string(int attempt)> &nameFor,
+                         std::string_view bytes, const PublishOptions &options)
 {
     PublishResult result;
     Temporary temporary(folder, options);
@@ -264,14 +262,14 @@ PublishResult publishNew(const std::string& folder, const std::function<std::str
     }
 }
 
-int removeStaleTemporaries(const std::string& folder, const std::string& prefix, std::chrono::seconds unownedAge)
+int removeStaleTemporaries(const std::string &folder, const std::string &prefix, std::chrono::seconds unownedAge)
 {
-    DIR* directory = ::opendir(folder.c_str());
+    DIR *directory = ::opendir(folder.c_str());
     if (directory == nullptr) {
         return 0;
     }
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(directory)) {
+    while (const dirent *entry = ::readdir(directory)) {
         const std::string_view name(entry->d_name);
         if (!name.starts_with(prefix)) {
             continue;
@@ -295,13 +293,13 @@ int removeStaleTemporaries(const std::string& folder, const std::string& prefix,
     }
     ::closedir(directory);
     int removed = 0;
-    for (const std::string& path : stale) {
+    for (const std::string &path : stale) {
         removed += ::unlink(path.c_str()) == 0 ? 1 : 0;
     }
     return removed;
 }
 
-std::string followLinks(const std::string& path, int& error)
+std::string followLinks(const std::string &path, int &error)
 {
     error = 0;
     std::string current = path;
@@ -330,15 +328,15 @@ std::string followLinks(const std::string& path, int& error)
     return {};
 }
 
-ReadResult readRegularFile(const std::string& path)
+ReadResult readRegularFile(const std::string &path)
 {
     ReadResult result;
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, for ever.
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0) {
         result.error = errno;
-        result.outcome = errno == ENOENT || errno == ENOTDIR ? ReadResult::Outcome::absent
-                                                             : ReadResult::Outcome::unreadable;
+        result.outcome =
+            errno == ENOENT || errno == ENOTDIR ? ReadResult::Outcome::absent : ReadResult::Outcome::unreadable;
         return result;
     }
     struct stat info {};
@@ -372,7 +370,7 @@ ReadResult readRegularFile(const std::string& path)
     return result;
 }
 
-std::string folderOf(const std::string& path)
+std::string folderOf(const std::string &path)
 {
     const std::string::size_type slash = path.find_last_of('/');
     if (slash == std::string::npos) {
@@ -381,7 +379,7 @@ std::string folderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path)
+std::string nameOf(const std::string &path)
 {
     const std::string::size_type slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -19,11 +19,11 @@ namespace hb::files {
 // The steps of one publication, in order.
 enum class PublishStep {
     createTemporary,  // create the temporary file beside the target
-    writeHead,        // write the first half of the bytes
-    writeTail,        // write the rest
-    syncFile,         // fsync and close the temporary file
-    publish,          // give it the target's name (rename, or a name no file has)
-    syncFolder,       // fsync the folder so that the new name itself is durable
+    writeHead,  // write the first half of the bytes
+    writeTail,  // write the rest
+    syncFile,  // fsync and close the temporary file
+    publish,  // give it the target's name (rename, or a name no file has)
+    syncFolder,  // fsync the folder so that the new name itself is durable
 };
 
 // What a step hook answers: go on, stop as a crash would (nothing cleaned up), or fail as if the
@@ -67,24 +67,24 @@ struct PublishResult {
 
 // Writes `bytes` to `folder`/`name`, replacing any file of that name. On failure the temporary
 // is removed and the old file stays as it was.
-PublishResult publishReplacing(const std::string& folder, const std::string& name, std::string_view bytes,
-                               const PublishOptions& options);
+PublishResult publishReplacing(const std::string &folder, const std::string &name, std::string_view bytes,
+                               const PublishOptions &options);
 
 // Writes `bytes` under the first name `nameFor(1)`, `nameFor(2)`, … that no entry of `folder` has,
 // never replacing one, even when another writer takes the same name at the same moment.
-PublishResult publishNew(const std::string& folder, const std::function<std::string(int attempt)>& nameFor,
-                         std::string_view bytes, const PublishOptions& options);
+PublishResult publishNew(const std::string &folder, const std::function<std::string(int attempt)> &nameFor,
+                         std::string_view bytes, const PublishOptions &options);
 
 // Removes the regular files of `folder` named "<prefix><pid>…" whose process has ended. A name
 // with no process number after the prefix (written by a writer that did not record one) goes once
 // it has not been modified for `unownedAge`. Returns how many were removed.
-int removeStaleTemporaries(const std::string& folder, const std::string& prefix,
+int removeStaleTemporaries(const std::string &folder, const std::string &prefix,
                            std::chrono::seconds unownedAge = std::chrono::hours(1));
 
 // The file that `path` ends at once its symbolic links are followed (a link's relative target is
 // taken from the link's folder). The file itself need not exist (nor its folder). Zero in `error` on success, else
 // the errno (ELOOP after 40 links).
-std::string followLinks(const std::string& path, int& error);
+std::string followLinks(const std::string &path, int &error);
 
 // A file read in one go without ever blocking: a FIFO, a device or a folder at the path counts as
 // unreadable, like a file that cannot be opened.
@@ -98,10 +98,10 @@ struct ReadResult {
 
 // Only a path that is really not there (ENOENT, or a parent that is not a folder) is absent; any
 // other doubt is unreadable.
-ReadResult readRegularFile(const std::string& path);
+ReadResult readRegularFile(const std::string &path);
 
 // The folder part and the name part of a path ("." for a bare name).
-std::string folderOf(const std::string& path);
-std::string nameOf(const std::string& path);
+std::string folderOf(const std::string &path);
+std::string nameOf(const std::string &path);
 
 }  // namespace hb::files

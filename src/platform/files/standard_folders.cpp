@@ -7,8 +7,8 @@ namespace {
 
 // The environment variable behind a location, and the folder it stands for when unset.
 struct BaseFolder {
-    const char* variable = nullptr;
-    const char* defaultBelowHome = nullptr;
+    const char *variable = nullptr;
+    const char *defaultBelowHome = nullptr;
 };
 
 BaseFolder baseFolderOf(QStandardPaths::StandardLocation location)

@@ -8,9 +8,9 @@ namespace hb::haptics {
 namespace {
 
 // The player in force. Swapped only by ScopedPlayer (tests); read on every play from any thread.
-std::atomic<Player*>& currentPlayer()
+std::atomic<Player *> &currentPlayer()
 {
-    static std::atomic<Player*> player{&deviceRecorder()};
+    static std::atomic<Player *> player{&deviceRecorder()};
     return player;
 }
 
@@ -18,35 +18,35 @@ std::atomic<Player*>& currentPlayer()
 
 void Recorder::play(Feedback feedback)
 {
-    const std::lock_guard lock(mutex_);
-    history_.push_back(feedback);
+    const std::lock_guard lock(m_mutex);
+    m_history.push_back(feedback);
 }
 
 std::size_t Recorder::count(Feedback feedback) const
 {
-    const std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count(history_.begin(), history_.end(), feedback));
+    const std::lock_guard lock(m_mutex);
+    return static_cast<std::size_t>(std::count(m_history.begin(), m_history.end(), feedback));
 }
 
 std::size_t Recorder::totalCount() const
 {
-    const std::lock_guard lock(mutex_);
-    return history_.size();
+    const std::lock_guard lock(m_mutex);
+    return m_history.size();
 }
 
 std::vector<Feedback> Recorder::history() const
 {
-    const std::lock_guard lock(mutex_);
-    return history_;
+    const std::lock_guard lock(m_mutex);
+    return m_history;
 }
 
 void Recorder::clear()
 {
-    const std::lock_guard lock(mutex_);
-    history_.clear();
+    const std::lock_guard lock(m_mutex);
+    m_history.clear();
 }
 
-Recorder& deviceRecorder()
+Recorder &deviceRecorder()
 {
     static Recorder recorder;
     return recorder;
@@ -54,8 +54,8 @@ Recorder& deviceRecorder()
 
 void play(Feedback feedback) { currentPlayer().load()->play(feedback); }
 
-ScopedPlayer::ScopedPlayer(Player& player) : previous_(currentPlayer().exchange(&player)) {}
+ScopedPlayer::ScopedPlayer(Player &player) : m_previous(currentPlayer().exchange(&player)) {}
 
-ScopedPlayer::~ScopedPlayer() { currentPlayer().store(previous_); }
+ScopedPlayer::~ScopedPlayer() { currentPlayer().store(m_previous); }
 
 }  // namespace hb::haptics

@@ -9,9 +9,9 @@
 namespace hb::haptics {
 
 enum class Feedback {
-    lightImpact,          // a light impact: taps on buttons, toggles, rows
+    lightImpact,  // a light impact: taps on buttons, toggles, rows
     successNotification,  // a task finished: e.g. an image saved
-    errorNotification,    // a task failed
+    errorNotification,  // a task failed
 };
 
 // Something that plays feedback. Tests install their own with ScopedPlayer.
@@ -32,12 +32,12 @@ public:
     void clear();
 
 private:
-    mutable std::mutex mutex_;
-    std::vector<Feedback> history_;
+    mutable std::mutex m_mutex;
+    std::vector<Feedback> m_history;
 };
 
 // The process's haptic device: a Recorder, as there is nothing to play on.
-Recorder& deviceRecorder();
+Recorder &deviceRecorder();
 
 // Plays `feedback` on the current player (the device recorder unless a ScopedPlayer is active).
 // Nothing here keeps state between calls.
@@ -47,14 +47,14 @@ void play(Feedback feedback);
 // Scopes nest; make and end them on one thread while nothing else plays (tests).
 class ScopedPlayer {
 public:
-    explicit ScopedPlayer(Player& player);
+    explicit ScopedPlayer(Player &player);
     ~ScopedPlayer();
 
-    ScopedPlayer(const ScopedPlayer&) = delete;
-    ScopedPlayer& operator=(const ScopedPlayer&) = delete;
+    ScopedPlayer(const ScopedPlayer &) = delete;
+    ScopedPlayer &operator=(const ScopedPlayer &) = delete;
 
 private:
-    Player* previous_;
+    Player *m_previous;
 };
 
 }  // namespace hb::haptics

@@ -25,10 +25,7 @@ const QStringList chineseFamilies = {QStringLiteral("Noto Sans CJK SC"), QString
 
 Translations::Translations(TablePaths tables) : m_tables(std::move(tables)) {}
 
-Translations::~Translations()
-{
-    removeInstalled();
-}
+Translations::~Translations() { removeInstalled(); }
 
 void Translations::apply(const QString &localeIdentifier)
 {
@@ -49,8 +46,8 @@ void Translations::apply(const QString &localeIdentifier)
         m_appTranslator = std::move(appTranslator);
     } else {
         // Only a broken build gets here; the English texts stay readable.
-        qCWarning(i18nLog).noquote() << QStringLiteral("the %1 table is missing from the resources (%2)")
-                                            .arg(wanted, table->second);
+        qCWarning(i18nLog).noquote()
+            << QStringLiteral("the %1 table is missing from the resources (%2)").arg(wanted, table->second);
     }
 
     // Qt's own table comes from the system (qt6-translations-l10n) and may well be absent.

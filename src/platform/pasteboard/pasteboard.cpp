@@ -8,16 +8,16 @@
 namespace hb::pasteboard {
 namespace {
 
-QClipboard& clipboard()
+QClipboard &clipboard()
 {
-    QClipboard* board = QGuiApplication::clipboard();
+    QClipboard *board = QGuiApplication::clipboard();
     assert(board != nullptr && "the pasteboard needs a QGuiApplication");
     return *board;
 }
 
 }  // namespace
 
-Pasteboard& Pasteboard::general()
+Pasteboard &Pasteboard::general()
 {
     static Pasteboard pasteboard;
     return pasteboard;
@@ -25,7 +25,7 @@ Pasteboard& Pasteboard::general()
 
 // The clipboard selection, not the X11 primary selection: that is what other programs paste with
 // their Paste command.
-void Pasteboard::setString(const QString& text) { clipboard().setText(text, QClipboard::Clipboard); }
+void Pasteboard::setString(const QString &text) { clipboard().setText(text, QClipboard::Clipboard); }
 
 QString Pasteboard::string() const { return clipboard().text(QClipboard::Clipboard); }
 

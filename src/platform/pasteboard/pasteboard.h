@@ -10,10 +10,10 @@ namespace hb::pasteboard {
 class Pasteboard {
 public:
     // The desktop's clipboard.
-    static Pasteboard& general();
+    static Pasteboard &general();
 
     // Replaces whatever the clipboard holds with the text.
-    void setString(const QString& text);
+    void setString(const QString &text);
 
     // The clipboard's text, whichever program put it there; empty when it holds no text.
     QString string() const;

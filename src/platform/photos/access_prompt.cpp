@@ -24,9 +24,9 @@ constexpr int iconSize = 64;
 
 // Every text in the prompt is shown as it is: a folder name from user-dirs.dirs or an app name
 // that looks like markup must not be rendered as markup.
-QLabel* plainLabel(const QString& text, QWidget* parent)
+QLabel *plainLabel(const QString &text, QWidget *parent)
 {
-    auto* label = new QLabel(parent);
+    auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     return label;
@@ -34,10 +34,10 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 
 }  // namespace
 
-PromptAnswer DialogAuthorizationPrompt::askForAccess(const QString& assetFolder)
+PromptAnswer DialogAuthorizationPrompt::askForAccess(const QString &assetFolder)
 {
     // Each text is marked where it is written, so lupdate collects it into the string table.
-    const auto localized = [](const char* text) {
+    const auto localized = [](const char *text) {
         return QCoreApplication::translate("hb::photos::PhotoLibrary", text);
     };
     // A child of the window the user works in, so the prompt opens centred over it and stays
@@ -45,12 +45,12 @@ PromptAnswer DialogAuthorizationPrompt::askForAccess(const QString& assetFolder)
     QDialog box(QApplication::activeWindow());
     box.setWindowTitle(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Photos")));
 
-    auto* icon = new QLabel(&box);
+    auto *icon = new QLabel(&box);
     icon->setObjectName(QStringLiteral("icon"));
     icon->setPixmap(QApplication::windowIcon().pixmap(iconSize, iconSize));
     icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    QLabel* heading =
+    QLabel *heading =
         plainLabel(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "“%1” Would Like to Add to Your Photos"))
                        .arg(QGuiApplication::applicationDisplayName()),
                    &box);
@@ -60,23 +60,22 @@ PromptAnswer DialogAuthorizationPrompt::askForAccess(const QString& assetFolder)
     headingFont.setBold(true);
     heading->setFont(headingFont);
 
-    QLabel* message =
-        plainLabel(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Pictures will be saved in this folder:")),
-                   &box);
+    QLabel *message = plainLabel(
+        localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Pictures will be saved in this folder:")), &box);
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
 
     // Not word-wrapped: a label would break the path at a hyphen inside a name.
-    QLabel* folder = plainLabel(QString(), &box);
+    QLabel *folder = plainLabel(QString(), &box);
     folder->setObjectName(QStringLiteral("folder"));
     folder->setText(pathLines(assetFolder, folder->fontMetrics(), textWidth).join(QLatin1Char('\n')));
     folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
-    auto* buttons = new QDialogButtonBox(&box);
-    QPushButton* refuse =
-        buttons->addButton(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Don’t Allow")), QDialogButtonBox::RejectRole);
-    QPushButton* allow =
-        buttons->addButton(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Allow")), QDialogButtonBox::AcceptRole);
+    auto *buttons = new QDialogButtonBox(&box);
+    QPushButton *refuse = buttons->addButton(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Don’t Allow")),
+                                             QDialogButtonBox::RejectRole);
+    QPushButton *allow = buttons->addButton(localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "Allow")),
+                                            QDialogButtonBox::AcceptRole);
     allow->setDefault(true);
     // Only the two buttons answer; Escape and closing the window reject, which is no answer.
     constexpr int allowed = QDialog::Accepted;
@@ -84,15 +83,15 @@ PromptAnswer DialogAuthorizationPrompt::askForAccess(const QString& assetFolder)
     QObject::connect(allow, &QPushButton::clicked, &box, [&box] { box.done(allowed); });
     QObject::connect(refuse, &QPushButton::clicked, &box, [&box] { box.done(refused); });
 
-    auto* text = new QVBoxLayout;
+    auto *text = new QVBoxLayout;
     text->addWidget(heading);
     text->addWidget(message);
     text->addWidget(folder);
     text->addStretch();
-    auto* row = new QHBoxLayout;
+    auto *row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
     row->addLayout(text, 1);
-    auto* layout = new QVBoxLayout(&box);
+    auto *layout = new QVBoxLayout(&box);
     layout->addLayout(row);
     layout->addWidget(buttons);
     heading->setMinimumWidth(textWidth);

@@ -9,7 +9,7 @@ namespace hb::photos::detail {
 // "Allow". Closing it any other way (its window, Escape, the app ending) is no answer.
 class DialogAuthorizationPrompt final : public AuthorizationPrompt {
 public:
-    PromptAnswer askForAccess(const QString& assetFolder) override;
+    PromptAnswer askForAccess(const QString &assetFolder) override;
 };
 
 }  // namespace hb::photos::detail

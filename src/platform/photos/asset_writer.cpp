@@ -1,7 +1,7 @@
 #include "platform/photos/asset_writer_p.h"
 
-#include "platform/files/publish.h"
 #include "drawing/png/png.h"
+#include "platform/files/publish.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -22,10 +22,10 @@ namespace hb::photos::detail {
 namespace {
 
 // The hidden temporary file of a picture being written, "<prefix><pid>-…".
-constexpr const char* temporaryPrefix = ".new-asset-";
+constexpr const char *temporaryPrefix = ".new-asset-";
 
 // Each text is marked where it is written, so lupdate collects it into the string table.
-QString localized(const char* text) { return QCoreApplication::translate("hb::photos::PhotoLibrary", text); }
+QString localized(const char *text) { return QCoreApplication::translate("hb::photos::PhotoLibrary", text); }
 
 QString systemMessage(int error) { return QString::fromStdString(std::generic_category().message(error)); }
 
@@ -40,16 +40,16 @@ Error diskFull()
                                         "The picture could not be saved because the disk is full."))};
 }
 
-Error folderNotCreated(const QString& folder, int error)
+Error folderNotCreated(const QString &folder, int error)
 {
     return {Error::Code::folderNotCreated,
-            localized(QT_TRANSLATE_NOOP(
-                          "hb::photos::PhotoLibrary",
-                          "The picture could not be saved because the folder “%1” could not be created (%2)."))
+            localized(
+                QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary",
+                                  "The picture could not be saved because the folder “%1” could not be created (%2)."))
                 .arg(folder, systemMessage(error))};
 }
 
-Error folderNotWritable(const QString& folder)
+Error folderNotWritable(const QString &folder)
 {
     return {Error::Code::folderNotWritable,
             localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary",
@@ -57,15 +57,16 @@ Error folderNotWritable(const QString& folder)
                 .arg(folder)};
 }
 
-Error writeFailed(const QString& folder, int error)
+Error writeFailed(const QString &folder, int error)
 {
     return {Error::Code::writeFailed,
-            localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved in the folder “%1” (%2)."))
+            localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary",
+                                        "The picture could not be saved in the folder “%1” (%2)."))
                 .arg(folder, systemMessage(error))};
 }
 
 // The error a failed file operation stands for, from the person's point of view.
-Error fileError(const QString& folder, int error)
+Error fileError(const QString &folder, int error)
 {
     if (isOutOfSpace(error)) {
         return diskFull();
@@ -78,16 +79,16 @@ Error fileError(const QString& folder, int error)
 
 class Steps {
 public:
-    explicit Steps(const WriteStepHook& hook) : hook_(hook) {}
+    explicit Steps(const WriteStepHook &hook) : m_hook(hook) {}
 
     // Zero, or the errno the hook wants this step to fail with.
-    int injected(WriteStep step) const { return hook_ ? hook_(step) : 0; }
+    int injected(WriteStep step) const { return m_hook ? m_hook(step) : 0; }
 
 private:
-    const WriteStepHook& hook_;
+    const WriteStepHook &m_hook;
 };
 
-int makeFolder(const std::string& path, const Steps& steps)
+int makeFolder(const std::string &path, const Steps &steps)
 {
     if (const int error = steps.injected(WriteStep::createFolder)) {
         return error;
@@ -110,7 +111,7 @@ int makeFolder(const std::string& path, const Steps& steps)
 }
 
 // The name of a new asset: the moment of the save, and a number when that name is taken.
-std::string assetName(const QDateTime& moment, int attempt)
+std::string assetName(const QDateTime &moment, int attempt)
 {
     QString name = QStringLiteral("IMG_") + moment.toString(QStringLiteral("yyyyMMdd_HHmmss"));
     if (attempt > 1) {
@@ -120,7 +121,7 @@ std::string assetName(const QDateTime& moment, int attempt)
 }
 
 // The publisher's steps as this library's hook names them.
-files::StepHook publishHook(const Steps& steps)
+files::StepHook publishHook(const Steps &steps)
 {
     return [&steps](files::PublishStep step) {
         int error = 0;
@@ -145,7 +146,7 @@ files::StepHook publishHook(const Steps& steps)
     };
 }
 
-void syncFolder(const std::string& folder)
+void syncFolder(const std::string &folder)
 {
     const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
@@ -156,15 +157,15 @@ void syncFolder(const std::string& folder)
 
 }  // namespace
 
-void removeLeftOverTemporaries(const QString& folder)
+void removeLeftOverTemporaries(const QString &folder)
 {
     files::removeStaleTemporaries(folder.toStdString(), temporaryPrefix);
 }
 
-std::optional<Error> writeAssets(const QString& folder, const std::vector<render::Image>& images,
-                                 const WriteStepHook& hook)
+std::optional<Error> writeAssets(const QString &folder, const std::vector<render::Image> &images,
+                                 const WriteStepHook &hook)
 {
-    for (const render::Image& image : images) {
+    for (const render::Image &image : images) {
         if (image.isEmpty()) {
             return Error{Error::Code::invalidImage,
                          localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary",
@@ -180,26 +181,26 @@ std::optional<Error> writeAssets(const QString& folder, const std::vector<render
 
     std::vector<std::string> published;
     const auto undo = [&published] {
-        for (const std::string& path : published) {
+        for (const std::string &path : published) {
             ::unlink(path.c_str());
         }
     };
     const QDateTime moment = QDateTime::currentDateTime();
-    for (const render::Image& image : images) {
-        auto encoded = png::encode({image.data(), image.width(), image.height(),
-                                    static_cast<std::ptrdiff_t>(image.stride())});
+    for (const render::Image &image : images) {
+        auto encoded =
+            png::encode({image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())});
         if (!encoded) {
             undo();
             qCWarning(photosLog) << "cannot encode a picture:" << encoded.error().message.c_str();
-            return Error{Error::Code::writeFailed,
-                         localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary", "The picture could not be saved (%1)."))
-                             .arg(QString::fromStdString(encoded.error().message))};
+            return Error{Error::Code::writeFailed, localized(QT_TRANSLATE_NOOP("hb::photos::PhotoLibrary",
+                                                                               "The picture could not be saved (%1)."))
+                                                       .arg(QString::fromStdString(encoded.error().message))};
         }
         const files::PublishOptions options{temporaryPrefix, 0666, false, publishHook(steps)};
-        const auto& bytes = encoded.value();
+        const auto &bytes = encoded.value();
         const files::PublishResult result = files::publishNew(
             folderPath, [&moment](int attempt) { return attempt < 10000 ? assetName(moment, attempt) : std::string(); },
-            std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), options);
+            std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()), options);
         if (!result.published()) {
             undo();
             qCWarning(photosLog) << "cannot save a picture in" << folder << systemMessage(result.error);

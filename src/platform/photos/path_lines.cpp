@@ -4,7 +4,7 @@
 
 namespace hb::photos {
 
-QStringList pathLines(const QString& path, const QFontMetrics& metrics, int width)
+QStringList pathLines(const QString &path, const QFontMetrics &metrics, int width)
 {
     // Each piece keeps its separator at its end, so the lines read as the path does.
     QStringList pieces;
@@ -22,7 +22,7 @@ QStringList pathLines(const QString& path, const QFontMetrics& metrics, int widt
 
     QStringList lines;
     QString line;
-    for (const QString& next : pieces) {
+    for (const QString &next : pieces) {
         if (!line.isEmpty() && metrics.horizontalAdvance(line + next) <= width) {
             line += next;
             continue;

@@ -23,7 +23,7 @@ Q_DECLARE_LOGGING_CATEGORY(photosLog)
 
 namespace hb::photos {
 
-void ChangeRequest::creationRequestForAssetFromImage(render::Image image) { images_.push_back(std::move(image)); }
+void ChangeRequest::creationRequestForAssetFromImage(render::Image image) { m_images.push_back(std::move(image)); }
 
 QString Error::domain() { return QStringLiteral("HBPhotosErrorDomain"); }
 
@@ -32,8 +32,8 @@ LibraryOptions LibraryOptions::standard()
     const QString pictures = files::writableLocation(QStandardPaths::PicturesLocation);
     LibraryOptions options;
     options.assetFolder = pictures + QLatin1Char('/') + QCoreApplication::applicationName();
-    options.authorizationFile = files::writableLocation(QStandardPaths::AppDataLocation)
-                                + QStringLiteral("/privacy/photo-library-authorization");
+    options.authorizationFile = files::writableLocation(QStandardPaths::AppDataLocation) +
+                                QStringLiteral("/privacy/photo-library-authorization");
     return options;
 }
 
@@ -56,7 +56,7 @@ AuthorizationStatus keptStatus(int value)
     return AuthorizationStatus::notDetermined;
 }
 
-AuthorizationStatus readStatus(const QString& path)
+AuthorizationStatus readStatus(const QString &path)
 {
     // Never blocks: a FIFO at the path reads as unreadable.
     const files::ReadResult read = files::readRegularFile(QFile::encodeName(path).toStdString());
@@ -64,11 +64,12 @@ AuthorizationStatus readStatus(const QString& path)
         return AuthorizationStatus::notDetermined;
     }
     bool isNumber = false;
-    const int value = QString::fromLatin1(QByteArray::fromStdString(read.bytes.substr(0, 32))).trimmed().toInt(&isNumber);
+    const int value =
+        QString::fromLatin1(QByteArray::fromStdString(read.bytes.substr(0, 32))).trimmed().toInt(&isNumber);
     return isNumber ? keptStatus(value) : AuthorizationStatus::notDetermined;
 }
 
-void writeStatus(const QString& path, AuthorizationStatus status)
+void writeStatus(const QString &path, AuthorizationStatus status)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
@@ -114,26 +115,27 @@ struct PhotoLibrary::State {
     dispatch::SerialQueue worker;
 };
 
-PhotoLibrary::PhotoLibrary(LibraryOptions options) : state_(std::make_shared<State>(std::move(options))) {}
+PhotoLibrary::PhotoLibrary(LibraryOptions options) : m_state(std::make_shared<State>(std::move(options))) {}
 
 PhotoLibrary::~PhotoLibrary() = default;
 
-PhotoLibrary& PhotoLibrary::shared()
+PhotoLibrary &PhotoLibrary::shared()
 {
     static PhotoLibrary library(LibraryOptions::standard());
     return library;
 }
 
-AuthorizationStatus PhotoLibrary::authorizationStatus() const { return state_->currentStatus(); }
+AuthorizationStatus PhotoLibrary::authorizationStatus() const { return m_state->currentStatus(); }
 
-void PhotoLibrary::setAuthorizationStatus(AuthorizationStatus status) { state_->store(status); }
+void PhotoLibrary::setAuthorizationStatus(AuthorizationStatus status) { m_state->store(status); }
 
 void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
 {
     assert(handler && "an authorisation request needs a handler");
-    const std::weak_ptr<State> weakState = state_;
-    if (state_->currentStatus() != AuthorizationStatus::notDetermined) {
-        state_->worker.post([state = state_.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
+    const std::weak_ptr<State> weakState = m_state;
+    if (m_state->currentStatus() != AuthorizationStatus::notDetermined) {
+        m_state->worker.post(
+            [state = m_state.get(), handler = std::move(handler)] { handler(state->currentStatus()); });
         return;
     }
     // The prompt is a window: it is shown from the main thread, after this call has returned.
@@ -163,7 +165,7 @@ void PhotoLibrary::requestAuthorization(AuthorizationHandler handler)
 void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completion)
 {
     assert(changes && completion && "a change needs a change block and a completion");
-    state_->worker.post([state = state_.get(), changes = std::move(changes), completion = std::move(completion)] {
+    m_state->worker.post([state = m_state.get(), changes = std::move(changes), completion = std::move(completion)] {
         ChangeRequest request;
         changes(request);
         std::optional<Error> error =
@@ -173,8 +175,8 @@ void PhotoLibrary::performChanges(ChangeBlock changes, ChangeCompletion completi
     });
 }
 
-const QString& PhotoLibrary::assetFolder() const { return state_->options.assetFolder; }
+const QString &PhotoLibrary::assetFolder() const { return m_state->options.assetFolder; }
 
-bool PhotoLibrary::isWorkerThread() const { return state_->worker.isCurrent(); }
+bool PhotoLibrary::isWorkerThread() const { return m_state->worker.isCurrent(); }
 
 }  // namespace hb::photos

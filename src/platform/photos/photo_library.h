@@ -35,11 +35,11 @@ constexpr int rawValue(AuthorizationStatus status) { return static_cast<int>(sta
 // Why a change failed. The description is a sentence for the person using the app.
 struct Error {
     enum class Code {
-        folderNotCreated = 1,   // the asset folder is missing and cannot be made
+        folderNotCreated = 1,  // the asset folder is missing and cannot be made
         folderNotWritable = 2,  // the asset folder exists but no file can be created in it
-        diskFull = 3,           // the disk (or the user's quota) has no room left
-        writeFailed = 4,        // any other failure while writing or publishing the file
-        invalidImage = 5,       // an empty image: there is nothing to store
+        diskFull = 3,  // the disk (or the user's quota) has no room left
+        writeFailed = 4,  // any other failure while writing or publishing the file
+        invalidImage = 5,  // an empty image: there is nothing to store
     };
 
     Code code = Code::writeFailed;
@@ -58,7 +58,7 @@ enum class PromptAnswer { allow, dontAllow, none };
 class AuthorizationPrompt {
 public:
     virtual ~AuthorizationPrompt() = default;
-    virtual PromptAnswer askForAccess(const QString& assetFolder) = 0;
+    virtual PromptAnswer askForAccess(const QString &assetFolder) = 0;
 };
 
 // The steps of writing an asset, for tests that make one of them fail.
@@ -73,10 +73,10 @@ public:
     // Asks for a new asset holding the image.
     void creationRequestForAssetFromImage(render::Image image);
 
-    const std::vector<render::Image>& images() const { return images_; }
+    const std::vector<render::Image> &images() const { return m_images; }
 
 private:
-    std::vector<render::Image> images_;
+    std::vector<render::Image> m_images;
 };
 
 struct LibraryOptions {
@@ -97,19 +97,19 @@ struct LibraryOptions {
 class PhotoLibrary {
 public:
     using AuthorizationHandler = std::function<void(AuthorizationStatus status)>;
-    using ChangeBlock = std::function<void(ChangeRequest& request)>;
+    using ChangeBlock = std::function<void(ChangeRequest &request)>;
     using ChangeCompletion = std::function<void(bool success, std::optional<Error> error)>;
 
     explicit PhotoLibrary(LibraryOptions options);
     // Waits for changes already started; answers still waiting for a prompt are dropped.
     ~PhotoLibrary();
 
-    PhotoLibrary(const PhotoLibrary&) = delete;
-    PhotoLibrary& operator=(const PhotoLibrary&) = delete;
+    PhotoLibrary(const PhotoLibrary &) = delete;
+    PhotoLibrary &operator=(const PhotoLibrary &) = delete;
 
     // The process's library, made with LibraryOptions::standard() on first use (needs the
     // application's name set, and a QCoreApplication).
-    static PhotoLibrary& shared();
+    static PhotoLibrary &shared();
 
     // The status as last stored; notDetermined when nothing (or nothing this library keeps) is
     // stored. Any thread.
@@ -131,14 +131,14 @@ public:
     // (false, the error).
     void performChanges(ChangeBlock changes, ChangeCompletion completion);
 
-    const QString& assetFolder() const;
+    const QString &assetFolder() const;
 
     // Whether the calling thread is this library's worker (for checks and tests).
     bool isWorkerThread() const;
 
 private:
     struct State;
-    std::shared_ptr<State> state_;
+    std::shared_ptr<State> m_state;
 };
 
 }  // namespace hb::photos

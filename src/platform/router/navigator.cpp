@@ -29,10 +29,7 @@ Navigator::Navigator(const QString &initialPath, QObject *parent)
     m_history.append(m_initialPath);
 }
 
-QString Navigator::currentPath() const
-{
-    return m_history.isEmpty() ? m_initialPath : m_history.last();
-}
+QString Navigator::currentPath() const { return m_history.isEmpty() ? m_initialPath : m_history.last(); }
 
 void Navigator::navigate(const QString &path, HistoryMode mode)
 {

@@ -8,7 +8,7 @@ namespace hb::router {
 
 // How a navigation treats the history entry that is current when it happens.
 enum class HistoryMode {
-    push,     // append the new path; going back returns to the old one
+    push,  // append the new path; going back returns to the old one
     replace,  // overwrite the last entry; going back skips the old one
 };
 

@@ -8,8 +8,7 @@
 namespace hb::router {
 
 Redirect::Redirect(Navigator &navigator, QString target, HistoryMode mode, QWidget *parent)
-    : QWidget(parent), m_navigator(navigator), m_target(std::move(target)), m_mode(mode),
-      m_label(new QLabel(this))
+    : QWidget(parent), m_navigator(navigator), m_target(std::move(target)), m_mode(mode), m_label(new QLabel(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_label, 0, Qt::AlignCenter);
@@ -33,10 +32,7 @@ void Redirect::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
 }
 
-void Redirect::retranslate()
-{
-    m_label->setText(tr("Navigating..."));
-}
+void Redirect::retranslate() { m_label->setText(tr("Navigating...")); }
 
 void Redirect::navigateIfStillShown()
 {

@@ -6,8 +6,7 @@
 
 namespace hb::router {
 
-RouteSwitch::RouteSwitch(Navigator &navigator, std::vector<Route> routes, const QString &enclosingPath,
-                         QWidget *parent)
+RouteSwitch::RouteSwitch(Navigator &navigator, std::vector<Route> routes, const QString &enclosingPath, QWidget *parent)
     : QWidget(parent), m_navigator(navigator), m_routes(std::move(routes)), m_layout(new QVBoxLayout(this))
 {
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -21,10 +20,7 @@ RouteSwitch::RouteSwitch(Navigator &navigator, std::vector<Route> routes, const 
     update(m_navigator.currentPath());
 }
 
-void RouteSwitch::detach()
-{
-    disconnect(&m_navigator, nullptr, this, nullptr);
-}
+void RouteSwitch::detach() { disconnect(&m_navigator, nullptr, this, nullptr); }
 
 void RouteSwitch::update(const QString &path)
 {

@@ -32,8 +32,8 @@ class RouteSwitch : public QWidget {
 public:
     // `enclosingPath` is what relative patterns join: "/" at the top, the enclosing route's
     // base path for a nested switch.
-    RouteSwitch(Navigator &navigator, std::vector<Route> routes,
-                const QString &enclosingPath = QStringLiteral("/"), QWidget *parent = nullptr);
+    RouteSwitch(Navigator &navigator, std::vector<Route> routes, const QString &enclosingPath = QStringLiteral("/"),
+                QWidget *parent = nullptr);
 
     [[nodiscard]] QWidget *content() const { return m_content; }
 

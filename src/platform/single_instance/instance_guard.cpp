@@ -24,20 +24,20 @@ constexpr char activationReply[] = "ok\n";
 constexpr qint64 longestLine = 64;
 
 // A file name per key, short enough for a socket address wherever the runtime folder is.
-QString baseName(const QString& key)
+QString baseName(const QString &key)
 {
     const QByteArray digest = QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex();
     return QStringLiteral("huebloom-") + QString::fromLatin1(digest.left(16));
 }
 
-int remainingMilliseconds(const QDeadlineTimer& deadline)
+int remainingMilliseconds(const QDeadlineTimer &deadline)
 {
     return static_cast<int>(std::max<qint64>(0, deadline.remainingTime()));
 }
 
 }  // namespace
 
-InstanceGuard::InstanceGuard(const QString& folder, const QString& key, QObject* parent) : QObject(parent)
+InstanceGuard::InstanceGuard(const QString &folder, const QString &key, QObject *parent) : QObject(parent)
 {
     if (folder.isEmpty() || !QDir(folder).exists()) {
         qCWarning(singleInstanceLog) << "no private runtime folder: a second start will open a second window";
@@ -77,7 +77,7 @@ void InstanceGuard::listen()
         return;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        while (QLocalSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
                 if (!socket->canReadLine() && socket->bytesAvailable() < longestLine) {

@@ -32,11 +32,11 @@ public:
     // `folder` must be one only this user can enter (XDG_RUNTIME_DIR); `key` names what there is
     // one instance of (the store's file path). A lock left by a process that has ended (a crash)
     // is taken over, and its socket replaced. Needs a QCoreApplication.
-    InstanceGuard(const QString& folder, const QString& key, QObject* parent = nullptr);
+    InstanceGuard(const QString &folder, const QString &key, QObject *parent = nullptr);
     ~InstanceGuard() override;
 
-    InstanceGuard(const InstanceGuard&) = delete;
-    InstanceGuard& operator=(const InstanceGuard&) = delete;
+    InstanceGuard(const InstanceGuard &) = delete;
+    InstanceGuard &operator=(const InstanceGuard &) = delete;
 
     // The user's runtime folder (QStandardPaths::RuntimeLocation, which Qt makes private to the
     // user when it has to create it).
@@ -59,7 +59,7 @@ private:
     Role m_role = Role::unguarded;
     QString m_socketPath;
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer* m_server = nullptr;
+    QLocalServer *m_server = nullptr;
 };
 
 }  // namespace hb::single_instance

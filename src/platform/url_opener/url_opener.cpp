@@ -4,10 +4,7 @@
 
 namespace hb::url_opener {
 
-bool canOpenWithDesktop(const QUrl &url)
-{
-    return url.isValid() && !url.isRelative();
-}
+bool canOpenWithDesktop(const QUrl &url) { return url.isValid() && !url.isRelative(); }
 
 bool openWithDesktop(const QUrl &url)
 {

@@ -54,11 +54,11 @@ RowRange rowsMeeting(double top, double bottom, std::span<const int> rowTops)
     const auto rows = static_cast<int>(rowTops.size() - 1);
     const auto starts = rowTops.first(static_cast<std::size_t>(rows));
     // The last row starting at or above `top` meets the band (or its gap does), as in the even case.
-    const auto firstAfter = std::upper_bound(starts.begin(), starts.end(), top,
-                                             [](double value, int rowTop) { return value < rowTop; });
+    const auto firstAfter =
+        std::upper_bound(starts.begin(), starts.end(), top, [](double value, int rowTop) { return value < rowTop; });
     // A row starting exactly at `bottom` does not meet the band.
-    const auto lastAfter = std::lower_bound(starts.begin(), starts.end(), bottom,
-                                            [](int rowTop, double value) { return rowTop < value; });
+    const auto lastAfter =
+        std::lower_bound(starts.begin(), starts.end(), bottom, [](int rowTop, double value) { return rowTop < value; });
     RowRange range;
     range.first = std::max(0, static_cast<int>(firstAfter - starts.begin()) - 1);
     range.last = static_cast<int>(lastAfter - starts.begin());

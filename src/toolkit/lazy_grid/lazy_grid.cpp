@@ -349,8 +349,7 @@ bool LazyGrid::ensureRowTops(const ColumnGeometry &geometry)
     const int columns = geometry.columns;
     const int columnWidth = columnWidthOf(geometry);
     const int rows = rowCount(static_cast<int>(m_ids.size()), columns);
-    if (!m_rowTopsStale && m_rowTopsColumns == columns && m_rowTopsWidth == columnWidth &&
-        rowTopsCount() == rows + 1) {
+    if (!m_rowTopsStale && m_rowTopsColumns == columns && m_rowTopsWidth == columnWidth && rowTopsCount() == rows + 1) {
         return true;
     }
     m_rowTops.clear();
@@ -394,7 +393,8 @@ void LazyGrid::sumRowTops()
     m_rowTops.resize(static_cast<qsizetype>(m_rowHeights.size() + 1));
     m_rowTops[0] = 0;
     for (std::size_t row = 0; row < m_rowHeights.size(); ++row) {
-        m_rowTops[static_cast<qsizetype>(row + 1)] = m_rowTops[static_cast<qsizetype>(row)] + m_rowHeights[row] + m_spacing;
+        m_rowTops[static_cast<qsizetype>(row + 1)] =
+            m_rowTops[static_cast<qsizetype>(row)] + m_rowHeights[row] + m_spacing;
     }
 }
 

@@ -17,9 +17,8 @@ OpacityAnimator::OpacityAnimator(QWidget *target)
     m_ticker->setStartValue(0.0);
     m_ticker->setEndValue(1.0);
     m_ticker->setEasingCurve(QEasingCurve::Linear);
-    connect(m_ticker, &QVariantAnimation::valueChanged, this, [this](const QVariant &) {
-        step(m_ticker->currentTime() / 1000.0);
-    });
+    connect(m_ticker, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &) { step(m_ticker->currentTime() / 1000.0); });
     connect(m_ticker, &QVariantAnimation::finished, this, &OpacityAnimator::finish);
 }
 
@@ -101,8 +100,8 @@ void OpacityAnimator::apply(double opacity)
 
 OpacityAnimator &opacityAnimator(QWidget *widget)
 {
-    if (auto *existing = widget->findChild<OpacityAnimator *>(QStringLiteral("opacityAnimator"),
-                                                             Qt::FindDirectChildrenOnly)) {
+    if (auto *existing =
+            widget->findChild<OpacityAnimator *>(QStringLiteral("opacityAnimator"), Qt::FindDirectChildrenOnly)) {
         return *existing;
     }
     return *new OpacityAnimator(widget);

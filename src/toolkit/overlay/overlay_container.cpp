@@ -17,16 +17,16 @@ namespace {
 // Animation::platformDefault: a short ease in and out.
 constexpr int animationMilliseconds = 350;
 
-OverlayQueue::Settings queueSettings(const ContainerConfiguration& configuration)
+OverlayQueue::Settings queueSettings(const ContainerConfiguration &configuration)
 {
-    return {configuration.maximumNumberOfViewsInMultipleMode(),
-            configuration.delayForShowingNext(), configuration.autoDismiss()};
+    return {configuration.maximumNumberOfViewsInMultipleMode(), configuration.delayForShowingNext(),
+            configuration.autoDismiss()};
 }
 
-QPropertyAnimation* propertyAnimation(QObject* target, const QByteArray& property, const QVariant& from,
-                                      const QVariant& to)
+QPropertyAnimation *propertyAnimation(QObject *target, const QByteArray &property, const QVariant &from,
+                                      const QVariant &to)
 {
-    auto* step = new QPropertyAnimation(target, property);
+    auto *step = new QPropertyAnimation(target, property);
     step->setDuration(animationMilliseconds);
     step->setEasingCurve(QEasingCurve::InOutQuad);
     step->setStartValue(from);
@@ -34,26 +34,26 @@ QPropertyAnimation* propertyAnimation(QObject* target, const QByteArray& propert
     return step;
 }
 
-QGraphicsOpacityEffect* opacityEffect(QWidget& view)
+QGraphicsOpacityEffect *opacityEffect(QWidget &view)
 {
-    if (auto* existing = qobject_cast<QGraphicsOpacityEffect*>(view.graphicsEffect())) {
+    if (auto *existing = qobject_cast<QGraphicsOpacityEffect *>(view.graphicsEffect())) {
         return existing;
     }
-    auto* effect = new QGraphicsOpacityEffect(&view);
+    auto *effect = new QGraphicsOpacityEffect(&view);
     view.setGraphicsEffect(effect);
     return effect;
 }
 
 }  // namespace
 
-OverlayContainer::OverlayContainer(QWidget* host, QString name,
-                                   std::shared_ptr<const ContainerConfiguration> configuration, Scheduler& scheduler)
-    : QObject(host), host_(host), name_(std::move(name)), configuration_(std::move(configuration)),
-      queue_(queueSettings(*configuration_), scheduler,
-             {[this](OverlayQueue::Id id) { onShown(id); }, [this](OverlayQueue::Id id) { onDismissed(id); }})
+OverlayContainer::OverlayContainer(QWidget *host, QString name,
+                                   std::shared_ptr<const ContainerConfiguration> configuration, Scheduler &scheduler)
+    : QObject(host), m_host(host), m_name(std::move(name)), m_configuration(std::move(configuration)),
+      m_queue(queueSettings(*m_configuration), scheduler,
+              {[this](OverlayQueue::Id id) { onShown(id); }, [this](OverlayQueue::Id id) { onDismissed(id); }})
 {
-    assert(host_ != nullptr && "a container is attached to a view");
-    host_->installEventFilter(this);
+    assert(m_host != nullptr && "a container is attached to a view");
+    m_host->installEventFilter(this);
 }
 
 OverlayContainer::~OverlayContainer() = default;
@@ -61,28 +61,28 @@ OverlayContainer::~OverlayContainer() = default;
 void OverlayContainer::show(std::unique_ptr<OverlayView> view, Animation animation)
 {
     assert(view && "showing no view");
-    const OverlayQueue::Id id = nextId_++;
-    Entry& entry = entries_[id];
+    const OverlayQueue::Id id = m_nextId++;
+    Entry &entry = m_entries[id];
     entry.settings = view->overlaySettings();
     entry.animation = entry.settings.animation.value_or(animation);
     entry.waiting = std::move(view);
-    queue_.request(id, entry.settings.autoDismiss);
+    m_queue.request(id, entry.settings.autoDismiss);
 }
 
-std::vector<OverlayView*> OverlayContainer::viewsOnScreen() const
+std::vector<OverlayView *> OverlayContainer::viewsOnScreen() const
 {
-    std::vector<OverlayView*> views;
-    for (const OverlayQueue::Id id : queue_.onScreen()) {
-        views.push_back(entries_.at(id).view.data());
+    std::vector<OverlayView *> views;
+    for (const OverlayQueue::Id id : m_queue.onScreen()) {
+        views.push_back(m_entries.at(id).view.data());
     }
     return views;
 }
 
-std::size_t OverlayContainer::waitingCount() const { return queue_.waiting().size(); }
+std::size_t OverlayContainer::waitingCount() const { return m_queue.waiting().size(); }
 
-QRect OverlayContainer::targetGeometry(const OverlayView* view) const
+QRect OverlayContainer::targetGeometry(const OverlayView *view) const
 {
-    for (const auto& [id, entry] : entries_) {
+    for (const auto &[id, entry] : m_entries) {
         if (entry.view == view) {
             return entry.target;
         }
@@ -90,27 +90,27 @@ QRect OverlayContainer::targetGeometry(const OverlayView* view) const
     return {};
 }
 
-void OverlayContainer::dismiss(OverlayView* view)
+void OverlayContainer::dismiss(OverlayView *view)
 {
-    for (const auto& [id, entry] : entries_) {
+    for (const auto &[id, entry] : m_entries) {
         if (entry.view == view) {
-            queue_.dismiss(id);
+            m_queue.dismiss(id);
             return;
         }
     }
 }
 
-Transition OverlayContainer::transitionOf(const Entry& entry) const
+Transition OverlayContainer::transitionOf(const Entry &entry) const
 {
-    return entry.settings.transition.value_or(configuration_->transition());
+    return entry.settings.transition.value_or(m_configuration->transition());
 }
 
 // A view is as wide as it asks to be, up to its maximum, and never wider than the space the
 // insets leave: a narrow host shrinks it.
-QSize OverlayContainer::fittedSize(const OverlayView& view) const
+QSize OverlayContainer::fittedSize(const OverlayView &view) const
 {
-    const QMargins insets = configuration_->insets();
-    const int available = std::max(0, host_->width() - insets.left() - insets.right());
+    const QMargins insets = m_configuration->insets();
+    const int available = std::max(0, m_host->width() - insets.left() - insets.right());
     const QSize hint = view.sizeHint();
     int width = view.maximumWidth() < QWIDGETSIZE_MAX ? view.maximumWidth() : hint.width();
     width = std::clamp(width, view.minimumWidth(), std::max(view.minimumWidth(), available));
@@ -119,21 +119,21 @@ QSize OverlayContainer::fittedSize(const OverlayView& view) const
     return {width, std::max(height, view.minimumHeight())};
 }
 
-QRect OverlayContainer::outsideFrame(const QRect& target, const Transition& transition) const
+QRect OverlayContainer::outsideFrame(const QRect &target, const Transition &transition) const
 {
     QRect frame = target;
     if (transition.moveFromBottom) {
-        frame.moveTop(host_->height());
+        frame.moveTop(m_host->height());
     }
     return frame;
 }
 
 void OverlayContainer::onShown(OverlayQueue::Id id)
 {
-    Entry& entry = entries_.at(id);
+    Entry &entry = m_entries.at(id);
     entry.view = entry.waiting.get();
-    OverlayView* view = entry.waiting.release();
-    view->setParent(host_);
+    OverlayView *view = entry.waiting.release();
+    view->setParent(m_host);
     view->installEventFilter(this);
     layoutViews(id);
     view->show();
@@ -142,14 +142,14 @@ void OverlayContainer::onShown(OverlayQueue::Id id)
 
 void OverlayContainer::onDismissed(OverlayQueue::Id id)
 {
-    const auto found = entries_.find(id);
-    if (found == entries_.end()) {
+    const auto found = m_entries.find(id);
+    if (found == m_entries.end()) {
         return;
     }
     Entry entry = std::move(found->second);
-    entries_.erase(found);
+    m_entries.erase(found);
     layoutViews(0);
-    OverlayView* view = entry.view.data();
+    OverlayView *view = entry.view.data();
     if (view == nullptr) {
         return;
     }
@@ -165,10 +165,10 @@ void OverlayContainer::onDismissed(OverlayQueue::Id id)
     if (entry.motion) {
         entry.motion->stop();
     }
-    auto* group = new QParallelAnimationGroup(view);
+    auto *group = new QParallelAnimationGroup(view);
     group->addAnimation(propertyAnimation(view, "geometry", view->geometry(), outsideFrame(entry.target, transition)));
     if (transition.fade) {
-        auto* effect = opacityEffect(*view);
+        auto *effect = opacityEffect(*view);
         group->addAnimation(propertyAnimation(effect, "opacity", effect->opacity(), 0.0));
     }
     connect(group, &QAbstractAnimation::finished, view, &QObject::deleteLater);
@@ -178,18 +178,18 @@ void OverlayContainer::onDismissed(OverlayQueue::Id id)
 void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
 {
     std::vector<StackItem> items;
-    const std::vector<OverlayQueue::Id>& shown = queue_.onScreen();
+    const std::vector<OverlayQueue::Id> &shown = m_queue.onScreen();
     for (const OverlayQueue::Id id : shown) {
-        const Entry& entry = entries_.at(id);
+        const Entry &entry = m_entries.at(id);
         const Alignment alignment =
-            entry.settings.alignment.value_or(configuration_->alignment().value_or(Alignment::center));
+            entry.settings.alignment.value_or(m_configuration->alignment().value_or(Alignment::center));
         items.push_back({entry.view ? fittedSize(*entry.view) : QSize(), alignment});
     }
     const std::vector<QRect> frames =
-        layoutStack(host_->size(), static_cast<int>(configuration_->spacing()), configuration_->insets(), items);
+        layoutStack(m_host->size(), static_cast<int>(m_configuration->spacing()), m_configuration->insets(), items);
     for (std::size_t index = 0; index < shown.size(); ++index) {
-        Entry& entry = entries_.at(shown[index]);
-        OverlayView* view = entry.view.data();
+        Entry &entry = m_entries.at(shown[index]);
+        OverlayView *view = entry.view.data();
         if (view == nullptr) {
             continue;
         }
@@ -200,7 +200,7 @@ void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
         if (entry.motion) {
             entry.motion->stop();
         }
-        auto* effect = qobject_cast<QGraphicsOpacityEffect*>(view->graphicsEffect());
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(view->graphicsEffect());
         const bool fadingIn = (isAppearing && transition.fade) || (effect != nullptr && effect->opacity() < 1.0);
         if (entry.animation == Animation::none || (from == entry.target && !fadingIn)) {
             view->setGeometry(entry.target);
@@ -210,7 +210,7 @@ void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
             view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
             continue;
         }
-        auto* group = new QParallelAnimationGroup(view);
+        auto *group = new QParallelAnimationGroup(view);
         group->addAnimation(propertyAnimation(view, "geometry", from, entry.target));
         if (fadingIn) {
             effect = opacityEffect(*view);
@@ -228,20 +228,21 @@ void OverlayContainer::layoutViews(OverlayQueue::Id appearing)
     }
 }
 
-bool OverlayContainer::eventFilter(QObject* watched, QEvent* event)
+bool OverlayContainer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == host_ && event->type() == QEvent::Resize) {
+    if (watched == m_host && event->type() == QEvent::Resize) {
         layoutViews(0);
         return false;
     }
     if (event->type() == QEvent::MouseButtonRelease) {
-        auto* view = dynamic_cast<OverlayView*>(watched);
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (view != nullptr && mouse->button() == Qt::LeftButton && view->rect().contains(mouse->position().toPoint())) {
-            for (const auto& [id, entry] : entries_) {
+        auto *view = dynamic_cast<OverlayView *>(watched);
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (view != nullptr && mouse->button() == Qt::LeftButton &&
+            view->rect().contains(mouse->position().toPoint())) {
+            for (const auto &[id, entry] : m_entries) {
                 if (entry.view == view) {
-                    if (entry.settings.dismissOnTap.value_or(configuration_->dismissOnTap())) {
-                        queue_.dismiss(id);
+                    if (entry.settings.dismissOnTap.value_or(m_configuration->dismissOnTap())) {
+                        m_queue.dismiss(id);
                         return true;
                     }
                     break;

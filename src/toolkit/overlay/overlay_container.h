@@ -30,28 +30,28 @@ class OverlayContainer final : public QObject {
     Q_OBJECT
 
 public:
-    OverlayContainer(QWidget* host, QString name, std::shared_ptr<const ContainerConfiguration> configuration,
-                     Scheduler& scheduler);
+    OverlayContainer(QWidget *host, QString name, std::shared_ptr<const ContainerConfiguration> configuration,
+                     Scheduler &scheduler);
     ~OverlayContainer() override;
 
-    const QString& name() const { return name_; }
-    QWidget* host() const { return host_; }
+    const QString &name() const { return m_name; }
+    QWidget *host() const { return m_host; }
 
     // Shows the view now or when its turn comes; the container owns it from here on.
     void show(std::unique_ptr<OverlayView> view, Animation animation);
 
     // The views on screen, oldest first, not counting those on their way out.
-    std::vector<OverlayView*> viewsOnScreen() const;
+    std::vector<OverlayView *> viewsOnScreen() const;
     std::size_t waitingCount() const;
 
     // Where the view sits once its transition has ended.
-    QRect targetGeometry(const OverlayView* view) const;
+    QRect targetGeometry(const OverlayView *view) const;
 
     // Dismisses a view on screen, as a tap does when the view asks for it.
-    void dismiss(OverlayView* view);
+    void dismiss(OverlayView *view);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct Entry {
@@ -64,20 +64,20 @@ private:
         QPointer<QAbstractAnimation> motion;
     };
 
-    Transition transitionOf(const Entry& entry) const;
-    QSize fittedSize(const OverlayView& view) const;
+    Transition transitionOf(const Entry &entry) const;
+    QSize fittedSize(const OverlayView &view) const;
     void onShown(OverlayQueue::Id id);
     void onDismissed(OverlayQueue::Id id);
     void layoutViews(OverlayQueue::Id appearing);
     // Where a view comes from and goes to: its place, or below the host's bottom edge.
-    QRect outsideFrame(const QRect& target, const Transition& transition) const;
+    QRect outsideFrame(const QRect &target, const Transition &transition) const;
 
-    QWidget* host_;
-    QString name_;
-    std::shared_ptr<const ContainerConfiguration> configuration_;
-    std::map<OverlayQueue::Id, Entry> entries_;
-    OverlayQueue::Id nextId_ = 1;
-    OverlayQueue queue_;
+    QWidget *m_host;
+    QString m_name;
+    std::shared_ptr<const ContainerConfiguration> m_configuration;
+    std::map<OverlayQueue::Id, Entry> m_entries;
+    OverlayQueue::Id m_nextId = 1;
+    OverlayQueue m_queue;
 };
 
 }  // namespace hb::overlay

@@ -5,11 +5,11 @@
 
 namespace hb::overlay {
 
-OverlayQueue::OverlayQueue(Settings settings, Scheduler& scheduler, Listener listener)
-    : settings_(settings), scheduler_(scheduler), listener_(std::move(listener)),
-      self_(std::make_shared<OverlayQueue*>(this))
+OverlayQueue::OverlayQueue(Settings settings, Scheduler &scheduler, Listener listener)
+    : m_settings(settings), m_scheduler(scheduler), m_listener(std::move(listener)),
+      m_self(std::make_shared<OverlayQueue *>(this))
 {
-    assert(settings_.maximumCount >= 1 && "a container shows at least one view");
+    assert(m_settings.maximumCount >= 1 && "a container shows at least one view");
 }
 
 OverlayQueue::~OverlayQueue() = default;
@@ -17,7 +17,7 @@ OverlayQueue::~OverlayQueue() = default;
 std::vector<OverlayQueue::Id> OverlayQueue::waiting() const
 {
     std::vector<Id> ids;
-    for (const Waiting& entry : waiting_) {
+    for (const Waiting &entry : m_waiting) {
         ids.push_back(entry.id);
     }
     return ids;
@@ -25,64 +25,64 @@ std::vector<OverlayQueue::Id> OverlayQueue::waiting() const
 
 void OverlayQueue::request(Id id, std::optional<AutoDismiss> ownAutoDismiss)
 {
-    const Waiting entry{id, ownAutoDismiss.value_or(settings_.autoDismiss)};
-    if (static_cast<int>(onScreen_.size()) < settings_.maximumCount && waiting_.empty()) {
+    const Waiting entry{id, ownAutoDismiss.value_or(m_settings.autoDismiss)};
+    if (static_cast<int>(m_onScreen.size()) < m_settings.maximumCount && m_waiting.empty()) {
         show(entry);
     } else {
-        waiting_.push_back(entry);
+        m_waiting.push_back(entry);
         scheduleNextIfRoom();
     }
 }
 
 void OverlayQueue::dismiss(Id id)
 {
-    const auto shown = std::find(onScreen_.begin(), onScreen_.end(), id);
-    if (shown != onScreen_.end()) {
-        onScreen_.erase(shown);
-        if (listener_.dismissed) {
-            listener_.dismissed(id);
+    const auto shown = std::find(m_onScreen.begin(), m_onScreen.end(), id);
+    if (shown != m_onScreen.end()) {
+        m_onScreen.erase(shown);
+        if (m_listener.dismissed) {
+            m_listener.dismissed(id);
         }
         scheduleNextIfRoom();
         return;
     }
-    std::erase_if(waiting_, [id](const Waiting& entry) { return entry.id == id; });
+    std::erase_if(m_waiting, [id](const Waiting &entry) { return entry.id == id; });
 }
 
-void OverlayQueue::show(const Waiting& entry)
+void OverlayQueue::show(const Waiting &entry)
 {
-    onScreen_.push_back(entry.id);
+    m_onScreen.push_back(entry.id);
     if (entry.autoDismiss.after) {
-        scheduler_.schedule(*entry.autoDismiss.after, [weak = std::weak_ptr(self_), id = entry.id] {
+        m_scheduler.schedule(*entry.autoDismiss.after, [weak = std::weak_ptr(m_self), id = entry.id] {
             if (const auto self = weak.lock()) {
                 // Ignored when a tap has dismissed it already.
                 (*self)->dismiss(id);
             }
         });
     }
-    if (listener_.shown) {
-        listener_.shown(entry.id);
+    if (m_listener.shown) {
+        m_listener.shown(entry.id);
     }
 }
 
 void OverlayQueue::scheduleNextIfRoom()
 {
-    if (moveScheduled_ || waiting_.empty() || static_cast<int>(onScreen_.size()) >= settings_.maximumCount) {
+    if (m_moveScheduled || m_waiting.empty() || static_cast<int>(m_onScreen.size()) >= m_settings.maximumCount) {
         return;
     }
-    moveScheduled_ = true;
-    scheduler_.schedule(settings_.delayForShowingNext, [weak = std::weak_ptr(self_)] {
+    m_moveScheduled = true;
+    m_scheduler.schedule(m_settings.delayForShowingNext, [weak = std::weak_ptr(m_self)] {
         const auto self = weak.lock();
         if (!self) {
             return;
         }
-        OverlayQueue& queue = **self;
-        queue.moveScheduled_ = false;
+        OverlayQueue &queue = **self;
+        queue.m_moveScheduled = false;
         // The waiting line or the room may have changed meanwhile (a dropped request, a new show).
-        if (queue.waiting_.empty() || static_cast<int>(queue.onScreen_.size()) >= queue.settings_.maximumCount) {
+        if (queue.m_waiting.empty() || static_cast<int>(queue.m_onScreen.size()) >= queue.m_settings.maximumCount) {
             return;
         }
-        const Waiting next = queue.waiting_.front();
-        queue.waiting_.pop_front();
+        const Waiting next = queue.m_waiting.front();
+        queue.m_waiting.pop_front();
         queue.show(next);
         queue.scheduleNextIfRoom();
     });

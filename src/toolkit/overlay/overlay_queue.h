@@ -34,11 +34,11 @@ public:
         std::function<void(Id)> dismissed;
     };
 
-    OverlayQueue(Settings settings, Scheduler& scheduler, Listener listener);
+    OverlayQueue(Settings settings, Scheduler &scheduler, Listener listener);
     ~OverlayQueue();
 
-    OverlayQueue(const OverlayQueue&) = delete;
-    OverlayQueue& operator=(const OverlayQueue&) = delete;
+    OverlayQueue(const OverlayQueue &) = delete;
+    OverlayQueue &operator=(const OverlayQueue &) = delete;
 
     // A new request under an id the caller picks (one not used before), with its own
     // auto-dismissal or (absent) the container's. The listener may hear of it being shown before
@@ -49,7 +49,7 @@ public:
     void dismiss(Id id);
 
     // Oldest first.
-    const std::vector<Id>& onScreen() const { return onScreen_; }
+    const std::vector<Id> &onScreen() const { return m_onScreen; }
     std::vector<Id> waiting() const;
 
 private:
@@ -58,17 +58,17 @@ private:
         AutoDismiss autoDismiss;
     };
 
-    void show(const Waiting& entry);
+    void show(const Waiting &entry);
     void scheduleNextIfRoom();
 
-    Settings settings_;
-    Scheduler& scheduler_;
-    Listener listener_;
-    std::vector<Id> onScreen_;
-    std::deque<Waiting> waiting_;
-    bool moveScheduled_ = false;
+    Settings m_settings;
+    Scheduler &m_scheduler;
+    Listener m_listener;
+    std::vector<Id> m_onScreen;
+    std::deque<Waiting> m_waiting;
+    bool m_moveScheduled = false;
     // Work scheduled on the clock checks this first: a queue that has gone does nothing.
-    std::shared_ptr<OverlayQueue*> self_;
+    std::shared_ptr<OverlayQueue *> m_self;
 };
 
 }  // namespace hb::overlay

@@ -25,7 +25,7 @@ struct AutoDismiss {
 
     static AutoDismiss never() { return {}; }
     static AutoDismiss afterDelay(std::chrono::milliseconds delay) { return {delay}; }
-    friend bool operator==(const AutoDismiss&, const AutoDismiss&) = default;
+    friend bool operator==(const AutoDismiss &, const AutoDismiss &) = default;
 };
 
 // How a view comes and goes.
@@ -36,7 +36,7 @@ struct Transition {
 
     static Transition none() { return {}; }
     static Transition fadeAndMoveFromBottom() { return {true, true}; }
-    friend bool operator==(const Transition&, const Transition&) = default;
+    friend bool operator==(const Transition &, const Transition &) = default;
 };
 
 enum class Animation { none, platformDefault };

@@ -11,7 +11,7 @@ void MainQueueScheduler::schedule(std::chrono::milliseconds delay, std::function
     dispatch::postAfter(delay, std::move(work));
 }
 
-MainQueueScheduler& MainQueueScheduler::shared()
+MainQueueScheduler &MainQueueScheduler::shared()
 {
     static MainQueueScheduler scheduler;
     return scheduler;
@@ -21,22 +21,22 @@ void ManualClock::schedule(std::chrono::milliseconds delay, std::function<void()
 {
     assert(work && "scheduling an empty function");
     assert(delay.count() >= 0 && "scheduling in the past");
-    pending_.emplace(std::pair{now_ + delay, sequence_++}, std::move(work));
+    m_pending.emplace(std::pair{m_now + delay, m_sequence++}, std::move(work));
 }
 
 void ManualClock::advance(std::chrono::milliseconds duration)
 {
-    const std::chrono::milliseconds target = now_ + duration;
-    while (!pending_.empty() && pending_.begin()->first.first <= target) {
+    const std::chrono::milliseconds target = m_now + duration;
+    while (!m_pending.empty() && m_pending.begin()->first.first <= target) {
         // Taken out before it runs, since the work may schedule more. (Not through extract():
         // GCC 12's optimiser reads its node handle as possibly empty and warns in release builds.)
-        const auto first = pending_.begin();
-        now_ = first->first.first;
+        const auto first = m_pending.begin();
+        m_now = first->first.first;
         std::function<void()> work = std::move(first->second);
-        pending_.erase(first);
+        m_pending.erase(first);
         work();
     }
-    now_ = target;
+    m_now = target;
 }
 
 }  // namespace hb::overlay

@@ -21,7 +21,7 @@ class MainQueueScheduler final : public Scheduler {
 public:
     void schedule(std::chrono::milliseconds delay, std::function<void()> work) override;
 
-    static MainQueueScheduler& shared();
+    static MainQueueScheduler &shared();
 };
 
 // A clock that only moves when told. Work is run in the order it falls due (in the order it was
@@ -33,13 +33,13 @@ public:
     // Moves the clock forward, running everything that falls due on the way.
     void advance(std::chrono::milliseconds duration);
 
-    std::chrono::milliseconds now() const { return now_; }
-    std::size_t pendingCount() const { return pending_.size(); }
+    std::chrono::milliseconds now() const { return m_now; }
+    std::size_t pendingCount() const { return m_pending.size(); }
 
 private:
-    std::chrono::milliseconds now_{0};
-    std::uint64_t sequence_ = 0;
-    std::map<std::pair<std::chrono::milliseconds, std::uint64_t>, std::function<void()>> pending_;
+    std::chrono::milliseconds m_now{0};
+    std::uint64_t m_sequence = 0;
+    std::map<std::pair<std::chrono::milliseconds, std::uint64_t>, std::function<void()>> m_pending;
 };
 
 }  // namespace hb::overlay

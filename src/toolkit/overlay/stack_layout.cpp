@@ -19,7 +19,7 @@ int aligned(Alignment alignment, int start, int available, int length)
 
 }  // namespace
 
-std::vector<QRect> layoutStack(QSize container, int spacing, QMargins insets, const std::vector<StackItem>& items)
+std::vector<QRect> layoutStack(QSize container, int spacing, QMargins insets, const std::vector<StackItem> &items)
 {
     std::vector<QRect> frames;
     if (items.empty()) {
@@ -32,7 +32,7 @@ std::vector<QRect> layoutStack(QSize container, int spacing, QMargins insets, co
     }
     int top = (container.height() - (insets.top() + columnHeight + insets.bottom())) / 2 + insets.top();
     const int availableWidth = container.width() - insets.left() - insets.right();
-    for (const StackItem& item : items) {
+    for (const StackItem &item : items) {
         const int left = aligned(item.alignment, insets.left(), availableWidth, item.size.width());
         frames.emplace_back(left, top, item.size.width(), item.size.height());
         top += item.size.height() + spacing;

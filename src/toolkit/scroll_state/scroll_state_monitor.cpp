@@ -5,9 +5,7 @@
 
 namespace hb::scroll_state {
 
-ScrollStateMonitor::ScrollStateMonitor(Timeline &timeline, QObject *parent) : QObject(parent), m_timeline(timeline)
-{
-}
+ScrollStateMonitor::ScrollStateMonitor(Timeline &timeline, QObject *parent) : QObject(parent), m_timeline(timeline) {}
 
 void ScrollStateMonitor::report()
 {

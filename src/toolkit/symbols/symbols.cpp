@@ -81,10 +81,7 @@ private:
     std::shared_ptr<QSvgRenderer> m_renderer;
 };
 
-QString colorText(const QColor &color)
-{
-    return color.name(QColor::HexRgb);
-}
+QString colorText(const QColor &color) { return color.name(QColor::HexRgb); }
 
 }  // namespace
 
@@ -98,10 +95,7 @@ std::optional<Symbol> symbolNamed(std::string_view name)
     return std::nullopt;
 }
 
-std::string_view symbolName(Symbol symbol)
-{
-    return fileOf(symbol).name;
-}
+std::string_view symbolName(Symbol symbol) { return fileOf(symbol).name; }
 
 QByteArray tintedSvg(Symbol symbol, const QColor &color)
 {

@@ -81,8 +81,8 @@ void AppStyle::drawComplexControl(ComplexControl control, const QStyleOptionComp
         const bool horizontal = bar->orientation == Qt::Horizontal;
         QRectF thumb = QRectF(slider).adjusted(horizontal ? 1.0 : thumbInset, horizontal ? thumbInset : 1.0,
                                                horizontal ? -1.0 : -thumbInset, horizontal ? -thumbInset : -1.0);
-        const bool active = (bar->activeSubControls & SC_ScrollBarSlider) &&
-                            (bar->state & (State_Sunken | State_MouseOver));
+        const bool active =
+            (bar->activeSubControls & SC_ScrollBarSlider) && (bar->state & (State_Sunken | State_MouseOver));
         const double radius = std::min(thumb.width(), thumb.height()) / 2.0;
         QPainterPath path;
         path.addRoundedRect(thumb, radius, radius);
@@ -106,8 +106,8 @@ QRect AppStyle::subControlRect(ComplexControl control, const QStyleOptionComplex
     int thumbLength = length;
     if (range > 0) {
         const double share = static_cast<double>(bar->pageStep) / (static_cast<double>(range) + bar->pageStep);
-        thumbLength = std::clamp(static_cast<int>(length * share), pixelMetric(PM_ScrollBarSliderMin, option, widget),
-                                 length);
+        thumbLength =
+            std::clamp(static_cast<int>(length * share), pixelMetric(PM_ScrollBarSliderMin, option, widget), length);
     }
     const int start =
         sliderPositionFromValue(bar->minimum, bar->maximum, bar->sliderPosition, length - thumbLength, bar->upsideDown);

@@ -8,7 +8,6 @@
 
 #include "toolkit/theme/palette.h"
 
-
 namespace hb::theme {
 
 // The desktop's colour-scheme preference, read from the freedesktop settings portal over the

@@ -48,9 +48,7 @@ Pair colorPair(PlatformColor color)
 QColor opaque(const QColor &color, const QColor &background)
 {
     const double alpha = color.alphaF();
-    auto mix = [alpha](int top, int bottom) {
-        return static_cast<int>(top * alpha + bottom * (1.0 - alpha) + 0.5);
-    };
+    auto mix = [alpha](int top, int bottom) { return static_cast<int>(top * alpha + bottom * (1.0 - alpha) + 0.5); };
     return QColor(mix(color.red(), background.red()), mix(color.green(), background.green()),
                   mix(color.blue(), background.blue()));
 }
@@ -63,15 +61,11 @@ QColor platformColor(PlatformColor color, ColorScheme scheme)
     return scheme == ColorScheme::dark ? pair.dark : pair.light;
 }
 
-QColor platformColor(PlatformColor color, const QPalette &palette)
-{
-    return platformColor(color, schemeOf(palette));
-}
+QColor platformColor(PlatformColor color, const QPalette &palette) { return platformColor(color, schemeOf(palette)); }
 
 ColorScheme schemeOf(const QPalette &palette)
 {
-    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128 ? ColorScheme::dark
-                                                                              : ColorScheme::light;
+    return palette.color(QPalette::Active, QPalette::Window).lightness() < 128 ? ColorScheme::dark : ColorScheme::light;
 }
 
 QPalette makePalette(ColorScheme scheme)

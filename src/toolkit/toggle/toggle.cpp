@@ -34,10 +34,9 @@ QColor offTrackColor(theme::ColorScheme scheme)
 QColor mix(const QColor &from, const QColor &to, double amount)
 {
     auto channel = [amount](double a, double b) { return a + (b - a) * amount; };
-    return QColor::fromRgbF(static_cast<float>(channel(from.redF(), to.redF())),
-                            static_cast<float>(channel(from.greenF(), to.greenF())),
-                            static_cast<float>(channel(from.blueF(), to.blueF())),
-                            static_cast<float>(channel(from.alphaF(), to.alphaF())));
+    return QColor::fromRgbF(
+        static_cast<float>(channel(from.redF(), to.redF())), static_cast<float>(channel(from.greenF(), to.greenF())),
+        static_cast<float>(channel(from.blueF(), to.blueF())), static_cast<float>(channel(from.alphaF(), to.alphaF())));
 }
 
 }  // namespace
@@ -135,15 +134,14 @@ void Toggle::paintEvent(QPaintEvent * /*event*/)
 
     const double radius = track.height() / 2.0;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(mix(offTrackColor(scheme), theme::platformColor(theme::PlatformColor::green, scheme),
-                         m_knobPosition));
+    painter.setBrush(
+        mix(offTrackColor(scheme), theme::platformColor(theme::PlatformColor::green, scheme), m_knobPosition));
     painter.drawRoundedRect(track, radius, radius);
 
     // The knob: white in both schemes, lifted off the track by a soft shadow.
     const double diameter = track.height() - 2.0 * knobInset;
     const double travel = track.width() - track.height();
-    const QRectF knob(track.left() + knobInset + travel * m_knobPosition, track.top() + knobInset, diameter,
-                      diameter);
+    const QRectF knob(track.left() + knobInset + travel * m_knobPosition, track.top() + knobInset, diameter, diameter);
     painter.setBrush(QColor(0, 0, 0, 20));
     painter.drawEllipse(knob.adjusted(-0.5, 0.5, 0.5, 1.5));
     painter.setBrush(QColor(0, 0, 0, 38));

@@ -4,7 +4,7 @@ namespace hb::view {
 
 namespace {
 
-void copyCommon(const graphics::Layer& from, graphics::Layer& to)
+void copyCommon(const graphics::Layer &from, graphics::Layer &to)
 {
     // The frame carries the position, the bounds their own origin; their sizes agree.
     to.setFrame(from.frame());
@@ -14,17 +14,19 @@ void copyCommon(const graphics::Layer& from, graphics::Layer& to)
     to.setBackgroundFilters(from.backgroundFilters());
 }
 
-std::vector<graphics::Color> presentedColors(const graphics::Layer& layer, const std::vector<graphics::Color>& model,
-                                             const AnimationProgress& progress)
+std::vector<graphics::Color> presentedColors(const graphics::Layer &layer, const std::vector<graphics::Color> &model,
+                                             const AnimationProgress &progress)
 {
     std::vector<graphics::Color> colors = model;
-    for (const graphics::Layer::RunningAnimation& running : layer.animations()) {
-        const graphics::BasicAnimation& animation = running.animation;
-        if (animation.keyPath != "colors") continue;
+    for (const graphics::Layer::RunningAnimation &running : layer.animations()) {
+        const graphics::BasicAnimation &animation = running.animation;
+        if (animation.keyPath != "colors")
+            continue;
         if (running.finished) {
-            const bool holdsEnd = animation.fillMode == graphics::FillMode::forwards
-                || animation.fillMode == graphics::FillMode::both;
-            if (holdsEnd) colors = animation.colorsAt(1.0, model);
+            const bool holdsEnd =
+                animation.fillMode == graphics::FillMode::forwards || animation.fillMode == graphics::FillMode::both;
+            if (holdsEnd)
+                colors = animation.colorsAt(1.0, model);
             continue;
         }
         colors = animation.colorsAt(progress(running), model);
@@ -34,10 +36,10 @@ std::vector<graphics::Color> presentedColors(const graphics::Layer& layer, const
 
 }  // namespace
 
-std::shared_ptr<graphics::Layer> presentationTree(const graphics::Layer& model, const AnimationProgress& progress)
+std::shared_ptr<graphics::Layer> presentationTree(const graphics::Layer &model, const AnimationProgress &progress)
 {
     std::shared_ptr<graphics::Layer> copy;
-    if (const graphics::GradientLayer* gradient = model.asGradientLayer()) {
+    if (const graphics::GradientLayer *gradient = model.asGradientLayer()) {
         auto gradientCopy = graphics::GradientLayer::make();
         gradientCopy->setType(gradient->type());
         gradientCopy->setColors(presentedColors(model, gradient->colors(), progress));
@@ -49,7 +51,7 @@ std::shared_ptr<graphics::Layer> presentationTree(const graphics::Layer& model, 
         copy = graphics::Layer::make();
     }
     copyCommon(model, *copy);
-    for (const std::shared_ptr<graphics::Layer>& sublayer : model.sublayers()) {
+    for (const std::shared_ptr<graphics::Layer> &sublayer : model.sublayers()) {
         copy->addSublayer(presentationTree(*sublayer, progress));
     }
     return copy;

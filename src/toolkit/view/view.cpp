@@ -17,24 +17,25 @@ namespace hb::view {
 // Qt's animation timer, driving one view's animations once per display frame while it has any.
 class FrameTicker final : public QAbstractAnimation {
 public:
-    explicit FrameTicker(View* view) : QAbstractAnimation(view), view_(view) {}
+    explicit FrameTicker(View *view) : QAbstractAnimation(view), m_view(view) {}
 
     int duration() const override { return -1; }
 
 protected:
     void updateCurrentTime(int milliseconds) override
     {
-        view_->clockSeconds_ = milliseconds / 1000.0;
-        if (state() == QAbstractAnimation::Running) view_->advanceAnimations();
+        m_view->m_clockSeconds = milliseconds / 1000.0;
+        if (state() == QAbstractAnimation::Running)
+            m_view->advanceAnimations();
     }
 
 private:
-    View* view_;
+    View *m_view;
 };
 
 namespace {
 
-QRect toWidgetGeometry(const graphics::Rect& frame)
+QRect toWidgetGeometry(const graphics::Rect &frame)
 {
     const auto round = [](double value) { return std::isfinite(value) ? static_cast<int>(std::lround(value)) : 0; };
     return {round(frame.origin.x), round(frame.origin.y), std::max(0, round(frame.width())),
@@ -42,15 +43,15 @@ QRect toWidgetGeometry(const graphics::Rect& frame)
 }
 
 // Every layer below the root, in drawing order, each before its sublayers.
-void collectSublayers(const std::shared_ptr<graphics::Layer>& layer, std::vector<std::shared_ptr<graphics::Layer>>& out)
+void collectSublayers(const std::shared_ptr<graphics::Layer> &layer, std::vector<std::shared_ptr<graphics::Layer>> &out)
 {
-    for (const std::shared_ptr<graphics::Layer>& sublayer : layer->sublayers()) {
+    for (const std::shared_ptr<graphics::Layer> &sublayer : layer->sublayers()) {
         out.push_back(sublayer);
         collectSublayers(sublayer, out);
     }
 }
 
-std::vector<std::shared_ptr<graphics::Layer>> wholeTree(const std::shared_ptr<graphics::Layer>& root)
+std::vector<std::shared_ptr<graphics::Layer>> wholeTree(const std::shared_ptr<graphics::Layer> &root)
 {
     std::vector<std::shared_ptr<graphics::Layer>> layers{root};
     collectSublayers(root, layers);
@@ -61,10 +62,10 @@ std::vector<std::shared_ptr<graphics::Layer>> wholeTree(const std::shared_ptr<gr
 // place, on little-endian machines where ARGB32 lies in memory as B, G, R, A. QImage::convertTo
 // makes a new image on every call instead, and touching that fresh memory costs more than the swap:
 // a first paint of 24 views of 200 points at 2× took about a quarter longer with it.
-[[maybe_unused]] void swapRedAndBlue(const render::ImageView& pixels)
+[[maybe_unused]] void swapRedAndBlue(const render::ImageView &pixels)
 {
     for (int y = 0; y < pixels.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(pixels.row(y));
+        auto *row = reinterpret_cast<std::uint32_t *>(pixels.row(y));
         for (int x = 0; x < pixels.width; ++x) {
             // R, G, B, A read as 0xAABBGGRR; ARGB32 is 0xAARRGGBB.
             const std::uint32_t pixel = row[x];
@@ -73,21 +74,20 @@ std::vector<std::shared_ptr<graphics::Layer>> wholeTree(const std::shared_ptr<gr
     }
 }
 
-bool isRunning(const graphics::Layer::RunningAnimation& running)
-{
-    return !running.finished;
-}
+bool isRunning(const graphics::Layer::RunningAnimation &running) { return !running.finished; }
 
 }  // namespace
 
-View::View(QWidget* parent) : View(layerClass(), parent) {}
+View::View(QWidget *parent) : View(layerClass(), parent) {}
 
-View::View(const graphics::Rect& frame, QWidget* parent) : View(layerClass(), frame, parent) {}
+View::View(const graphics::Rect &frame, QWidget *parent) : View(layerClass(), frame, parent) {}
 
-View::View(std::shared_ptr<graphics::Layer> layer, QWidget* parent) : View(std::move(layer), graphics::Rect{}, parent) {}
+View::View(std::shared_ptr<graphics::Layer> layer, QWidget *parent) : View(std::move(layer), graphics::Rect{}, parent)
+{
+}
 
-View::View(std::shared_ptr<graphics::Layer> layer, const graphics::Rect& frame, QWidget* parent)
-    : QWidget(parent), layer_(layer ? std::move(layer) : graphics::Layer::make()), ticker_(new FrameTicker(this))
+View::View(std::shared_ptr<graphics::Layer> layer, const graphics::Rect &frame, QWidget *parent)
+    : QWidget(parent), m_layer(layer ? std::move(layer) : graphics::Layer::make()), m_ticker(new FrameTicker(this))
 {
     // Qt gives new widgets a size of its own; a view starts at its frame, zero when none is given.
     setGeometry(toWidgetGeometry(frame));
@@ -96,10 +96,7 @@ View::View(std::shared_ptr<graphics::Layer> layer, const graphics::Rect& frame, 
 
 View::~View() = default;
 
-std::shared_ptr<graphics::Layer> View::layerClass()
-{
-    return graphics::Layer::make();
-}
+std::shared_ptr<graphics::Layer> View::layerClass() { return graphics::Layer::make(); }
 
 graphics::Rect View::bounds() const
 {
@@ -110,15 +107,16 @@ void View::layoutSubviews() {}
 
 void View::setNeedsLayout()
 {
-    needsLayout_ = true;
+    m_needsLayout = true;
     update();
 }
 
 void View::layoutIfNeeded()
 {
     syncBoundsToSize();
-    if (!needsLayout_ && !treeShapeChanged()) return;
-    needsLayout_ = false;
+    if (!m_needsLayout && !treeShapeChanged())
+        return;
+    m_needsLayout = false;
     layoutSubviews();
     rememberTreeShape();
 }
@@ -126,21 +124,24 @@ void View::layoutIfNeeded()
 void View::syncBoundsToSize()
 {
     const graphics::Rect wanted = bounds();
-    if (layer_->bounds().size == wanted.size) return;
-    graphics::Rect resized = layer_->bounds();
+    if (m_layer->bounds().size == wanted.size)
+        return;
+    graphics::Rect resized = m_layer->bounds();
     resized.size = wanted.size;
-    layer_->setBounds(resized);
-    needsLayout_ = true;
+    m_layer->setBounds(resized);
+    m_needsLayout = true;
 }
 
 bool View::treeShapeChanged() const
 {
     std::vector<std::shared_ptr<graphics::Layer>> layers;
-    collectSublayers(layer_, layers);
-    if (layers.size() != laidOutShape_.size()) return true;
+    collectSublayers(m_layer, layers);
+    if (layers.size() != m_laidOutShape.size())
+        return true;
     for (std::size_t i = 0; i < layers.size(); ++i) {
         // A layer freed since the last layout never matches, even if a new one took its address.
-        if (laidOutShape_[i].lock() != layers[i]) return true;
+        if (m_laidOutShape[i].lock() != layers[i])
+            return true;
     }
     return false;
 }
@@ -148,8 +149,8 @@ bool View::treeShapeChanged() const
 void View::rememberTreeShape()
 {
     std::vector<std::shared_ptr<graphics::Layer>> layers;
-    collectSublayers(layer_, layers);
-    laidOutShape_.assign(layers.begin(), layers.end());
+    collectSublayers(m_layer, layers);
+    m_laidOutShape.assign(layers.begin(), layers.end());
 }
 
 void View::setNeedsDisplay()
@@ -161,50 +162,57 @@ void View::setNeedsDisplay()
 void View::syncAnimationClock()
 {
     std::set<std::uint64_t> running;
-    for (const auto& layer : wholeTree(layer_)) {
-        for (const auto& animation : layer->animations()) {
-            if (isRunning(animation)) running.insert(animation.identity);
+    for (const auto &layer : wholeTree(m_layer)) {
+        for (const auto &animation : layer->animations()) {
+            if (isRunning(animation))
+                running.insert(animation.identity);
         }
     }
-    std::erase_if(beginTimes_, [&running](const auto& entry) { return !running.contains(entry.first); });
+    std::erase_if(m_beginTimes, [&running](const auto &entry) { return !running.contains(entry.first); });
     if (running.empty()) {
-        if (ticker_->state() != QAbstractAnimation::Stopped) ticker_->stop();
-        clockSeconds_ = 0.0;
+        if (m_ticker->state() != QAbstractAnimation::Stopped)
+            m_ticker->stop();
+        m_clockSeconds = 0.0;
         return;
     }
-    if (ticker_->state() != QAbstractAnimation::Running) {
+    if (m_ticker->state() != QAbstractAnimation::Running) {
         // A fresh clock: every animation still waiting begins at its zero.
-        beginTimes_.clear();
-        clockSeconds_ = 0.0;
-        for (const std::uint64_t identity : running) beginTimes_.emplace(identity, 0.0);
-        ticker_->start();
+        m_beginTimes.clear();
+        m_clockSeconds = 0.0;
+        for (const std::uint64_t identity : running)
+            m_beginTimes.emplace(identity, 0.0);
+        m_ticker->start();
         return;
     }
     // Animations added since the last frame begin at the clock's current time.
-    for (const std::uint64_t identity : running) beginTimes_.try_emplace(identity, clockSeconds_);
+    for (const std::uint64_t identity : running)
+        m_beginTimes.try_emplace(identity, m_clockSeconds);
 }
 
-double View::progressOf(const graphics::Layer::RunningAnimation& running) const
+double View::progressOf(const graphics::Layer::RunningAnimation &running) const
 {
-    const auto begin = beginTimes_.find(running.identity);
-    if (begin == beginTimes_.end()) return 0.0;
+    const auto begin = m_beginTimes.find(running.identity);
+    if (begin == m_beginTimes.end())
+        return 0.0;
     const double duration = running.animation.duration;
-    if (!(duration > 0.0) || !std::isfinite(duration)) return 1.0;
-    return (clockSeconds_ - begin->second) / duration;
+    if (!(duration > 0.0) || !std::isfinite(duration))
+        return 1.0;
+    return (m_clockSeconds - begin->second) / duration;
 }
 
 void View::advanceAnimations()
 {
     syncAnimationClock();
     std::vector<std::pair<std::shared_ptr<graphics::Layer>, std::uint64_t>> ended;
-    for (const auto& layer : wholeTree(layer_)) {
-        for (const auto& animation : layer->animations()) {
-            if (isRunning(animation) && progressOf(animation) >= 1.0) ended.emplace_back(layer, animation.identity);
+    for (const auto &layer : wholeTree(m_layer)) {
+        for (const auto &animation : layer->animations()) {
+            if (isRunning(animation) && progressOf(animation) >= 1.0)
+                ended.emplace_back(layer, animation.identity);
         }
     }
     // Ending runs transaction completions, which may change the tree: the layers are held meanwhile.
-    for (const auto& [layer, identity] : ended) {
-        beginTimes_.erase(identity);
+    for (const auto &[layer, identity] : ended) {
+        m_beginTimes.erase(identity);
         layer->finishAnimation(identity);
     }
     syncAnimationClock();
@@ -213,9 +221,8 @@ void View::advanceAnimations()
 
 std::shared_ptr<graphics::Layer> View::presentationLayer() const
 {
-    return presentationTree(*layer_, [this](const graphics::Layer::RunningAnimation& running) {
-        return progressOf(running);
-    });
+    return presentationTree(*m_layer,
+                            [this](const graphics::Layer::RunningAnimation &running) { return progressOf(running); });
 }
 
 void View::renderIfNeeded(double pixelRatio)
@@ -224,59 +231,62 @@ void View::renderIfNeeded(double pixelRatio)
     syncAnimationClock();
     std::vector<std::uint64_t> revisions;
     bool animating = false;
-    for (const auto& layer : wholeTree(layer_)) {
+    for (const auto &layer : wholeTree(m_layer)) {
         revisions.push_back(layer->revision());
-        for (const auto& animation : layer->animations()) animating = animating || isRunning(animation);
+        for (const auto &animation : layer->animations())
+            animating = animating || isRunning(animation);
     }
-    const double clock = animating ? clockSeconds_ : -1.0;
-    if (revisions == renderedRevisions_ && pixelRatio == renderedPixelRatio_ && clock == renderedClock_) return;
-    renderedRevisions_ = std::move(revisions);
-    renderedPixelRatio_ = pixelRatio;
-    renderedClock_ = clock;
+    const double clock = animating ? m_clockSeconds : -1.0;
+    if (revisions == m_renderedRevisions && pixelRatio == m_renderedPixelRatio && clock == m_renderedClock)
+        return;
+    m_renderedRevisions = std::move(revisions);
+    m_renderedPixelRatio = pixelRatio;
+    m_renderedClock = clock;
 
-    const std::optional<render::PixelSize> pixels = render::pixelSizeFor(layer_->bounds().size, pixelRatio);
+    const std::optional<render::PixelSize> pixels = render::pixelSizeFor(m_layer->bounds().size, pixelRatio);
     if (!pixels) {
-        kept_ = QImage();
+        m_kept = QImage();
         return;
     }
     // The pixels are rendered in the renderer's byte order and turned in place into the order the
     // window's backing store uses, so that every later repaint is a plain copy.
-    if (kept_.width() != pixels->width || kept_.height() != pixels->height) {
-        kept_ = QImage(pixels->width, pixels->height, QImage::Format_RGBA8888_Premultiplied);
+    if (m_kept.width() != pixels->width || m_kept.height() != pixels->height) {
+        m_kept = QImage(pixels->width, pixels->height, QImage::Format_RGBA8888_Premultiplied);
     } else {
-        kept_.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
+        m_kept.reinterpretAsFormat(QImage::Format_RGBA8888_Premultiplied);
     }
-    const render::ImageView target{kept_.bits(), kept_.width(), kept_.height(),
-                                   static_cast<std::size_t>(kept_.bytesPerLine())};
+    const render::ImageView target{m_kept.bits(), m_kept.width(), m_kept.height(),
+                                   static_cast<std::size_t>(m_kept.bytesPerLine())};
     if (animating) {
         render::render(*presentationLayer(), pixelRatio, target);
     } else {
-        render::render(*layer_, pixelRatio, target);
+        render::render(*m_layer, pixelRatio, target);
     }
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     swapRedAndBlue(target);
-    kept_.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
+    m_kept.reinterpretAsFormat(QImage::Format_ARGB32_Premultiplied);
 #else
-    kept_.convertTo(QImage::Format_ARGB32_Premultiplied);
+    m_kept.convertTo(QImage::Format_ARGB32_Premultiplied);
 #endif
-    kept_.setDevicePixelRatio(pixelRatio);
-    ++renderCount_;
+    m_kept.setDevicePixelRatio(pixelRatio);
+    ++m_renderCount;
 }
 
-void View::paintEvent(QPaintEvent* /*event*/)
+void View::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
     // The device actually painted on: the window's backing store, or the image of a grab.
-    const QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+    const QPaintDevice *device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
     const double pixelRatio = device ? device->devicePixelRatioF() : devicePixelRatioF();
     renderIfNeeded(pixelRatio);
-    if (!kept_.isNull()) painter.drawImage(QPointF(0.0, 0.0), kept_);
+    if (!m_kept.isNull())
+        painter.drawImage(QPointF(0.0, 0.0), m_kept);
 }
 
-void View::resizeEvent(QResizeEvent* event)
+void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    needsLayout_ = true;
+    m_needsLayout = true;
     layoutIfNeeded();
 }
 

@@ -33,15 +33,15 @@ class View : public QWidget {
 
 public:
     // A view with a zero frame.
-    explicit View(QWidget* parent = nullptr);
+    explicit View(QWidget *parent = nullptr);
     // A view placed at `frame` (points, in the parent's coordinates).
-    explicit View(const graphics::Rect& frame, QWidget* parent = nullptr);
+    explicit View(const graphics::Rect &frame, QWidget *parent = nullptr);
     ~View() override;
 
     // A plain layer.
     static std::shared_ptr<graphics::Layer> layerClass();
 
-    graphics::Layer& layer() const { return *layer_; }
+    graphics::Layer &layer() const { return *m_layer; }
 
     // The view's own coordinate space: origin (0, 0), the widget's size in points.
     graphics::Rect bounds() const;
@@ -61,16 +61,16 @@ public:
     std::shared_ptr<graphics::Layer> presentationLayer() const;
 
     // How many times the tree has been rendered into the kept pixels.
-    std::uint64_t renderCount() const { return renderCount_; }
+    std::uint64_t renderCount() const { return m_renderCount; }
     // The kept pixels, with their pixel ratio; null before the first drawing.
-    const QImage& keptPixels() const { return kept_; }
+    const QImage &keptPixels() const { return m_kept; }
 
 protected:
-    View(std::shared_ptr<graphics::Layer> layer, QWidget* parent);
-    View(std::shared_ptr<graphics::Layer> layer, const graphics::Rect& frame, QWidget* parent);
+    View(std::shared_ptr<graphics::Layer> layer, QWidget *parent);
+    View(std::shared_ptr<graphics::Layer> layer, const graphics::Rect &frame, QWidget *parent);
 
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     friend class FrameTicker;
@@ -79,28 +79,28 @@ private:
     void advanceAnimations();
     // Starts or stops the frame clock to match the animations in the tree.
     void syncAnimationClock();
-    double progressOf(const graphics::Layer::RunningAnimation& running) const;
+    double progressOf(const graphics::Layer::RunningAnimation &running) const;
     void syncBoundsToSize();
     bool treeShapeChanged() const;
     void rememberTreeShape();
     void renderIfNeeded(double pixelRatio);
 
-    std::shared_ptr<graphics::Layer> layer_;
-    FrameTicker* ticker_ = nullptr;
+    std::shared_ptr<graphics::Layer> m_layer;
+    FrameTicker *m_ticker = nullptr;
     // Seconds on the frame clock at which each running animation began, by identity.
-    std::map<std::uint64_t, double> beginTimes_;
-    double clockSeconds_ = 0.0;
+    std::map<std::uint64_t, double> m_beginTimes;
+    double m_clockSeconds = 0.0;
 
-    bool needsLayout_ = true;
-    std::vector<std::weak_ptr<graphics::Layer>> laidOutShape_;
+    bool m_needsLayout = true;
+    std::vector<std::weak_ptr<graphics::Layer>> m_laidOutShape;
 
     // What the kept pixels show: the revisions of the tree in drawing order, the pixel ratio, and
     // the clock time when animations were running.
-    std::vector<std::uint64_t> renderedRevisions_;
-    double renderedPixelRatio_ = 0.0;
-    double renderedClock_ = -1.0;
-    QImage kept_;
-    std::uint64_t renderCount_ = 0;
+    std::vector<std::uint64_t> m_renderedRevisions;
+    double m_renderedPixelRatio = 0.0;
+    double m_renderedClock = -1.0;
+    QImage m_kept;
+    std::uint64_t m_renderCount = 0;
 };
 
 }  // namespace hb::view

@@ -91,9 +91,7 @@ private:
 
 class SegmentedPickerAccessible final : public QAccessibleWidget {
 public:
-    explicit SegmentedPickerAccessible(SegmentedPicker *picker) : QAccessibleWidget(picker, QAccessible::PageTabList)
-    {
-    }
+    explicit SegmentedPickerAccessible(SegmentedPicker *picker) : QAccessibleWidget(picker, QAccessible::PageTabList) {}
 
     ~SegmentedPickerAccessible() override
     {

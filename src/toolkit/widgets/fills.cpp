@@ -23,9 +23,6 @@ QColor selectedSegmentFill(const QPalette &palette)
 
 QColor knobFill(const QPalette & /*palette*/) { return QColor(255, 255, 255); }
 
-QColor shadow(const QPalette &palette)
-{
-    return isDark(palette) ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 40);
-}
+QColor shadow(const QPalette &palette) { return isDark(palette) ? QColor(0, 0, 0, 90) : QColor(0, 0, 0, 40); }
 
 }  // namespace hb::widgets::detail

@@ -92,8 +92,7 @@ QSize SegmentedPicker::minimumSizeHint() const
 {
     // Labels may be elided, but each segment keeps room for a few letters.
     const QFontMetrics metrics(labelFont(true));
-    return {std::max(1, count()) * (metrics.averageCharWidth() * 3 + labelHorizontalPadding),
-            sizeHint().height()};
+    return {std::max(1, count()) * (metrics.averageCharWidth() * 3 + labelHorizontalPadding), sizeHint().height()};
 }
 
 QRect SegmentedPicker::segmentRect(int index) const

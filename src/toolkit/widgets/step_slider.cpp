@@ -94,10 +94,7 @@ void StepSlider::moveTo(int stop)
     emit valueChanged(value());
 }
 
-QSize StepSlider::sizeHint() const
-{
-    return {preferredWidth, static_cast<int>(std::ceil(knobDiameter)) + 4};
-}
+QSize StepSlider::sizeHint() const { return {preferredWidth, static_cast<int>(std::ceil(knobDiameter)) + 4}; }
 
 QSize StepSlider::minimumSizeHint() const
 {

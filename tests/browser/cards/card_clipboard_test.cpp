@@ -20,9 +20,9 @@ namespace {
 QString readClipboardFromAnotherProgram()
 {
     QProcess process;
-    process.start(qEnvironmentVariable("HB_XCLIP"), {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                     QStringLiteral("-out"), QStringLiteral("-target"),
-                                                     QStringLiteral("UTF8_STRING")});
+    process.start(qEnvironmentVariable("HB_XCLIP"),
+                  {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-out"),
+                   QStringLiteral("-target"), QStringLiteral("UTF8_STRING")});
     while (process.state() != QProcess::NotRunning) {
         QCoreApplication::processEvents();
         process.waitForFinished(5);

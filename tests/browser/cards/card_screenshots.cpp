@@ -9,10 +9,10 @@
 #include "platform/application/application.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/i18n/translations.h"
-#include "toolkit/overlay/overlay_manager.h"
 #include "platform/photos/photo_library.h"
-#include "toolkit/theme/palette.h"
 #include "stored_settings/stored_settings.h"
+#include "toolkit/overlay/overlay_manager.h"
+#include "toolkit/theme/palette.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,11 +30,12 @@ using namespace hb;
 namespace {
 
 // Runs the event loop until the photo library's answers have come back and the toasts have moved in.
-void settle(photos::PhotoLibrary& library)
+void settle(photos::PhotoLibrary &library)
 {
     for (int round = 0; round < 3; ++round) {
         bool done = false;
-        library.performChanges([](photos::ChangeRequest&) {}, [&done](bool, std::optional<photos::Error>) { done = true; });
+        library.performChanges([](photos::ChangeRequest &) {},
+                               [&done](bool, std::optional<photos::Error>) { done = true; });
         while (!done) {
             QTest::qWait(5);
         }
@@ -44,7 +45,7 @@ void settle(photos::PhotoLibrary& library)
 
 }  // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
@@ -58,7 +59,7 @@ int main(int argc, char* argv[])
     const QFont baseFont = application.font();
 
     struct Shot {
-        const char* name;
+        const char *name;
         theme::ColorScheme scheme;
         app::LocaleConstants locale;
     };
@@ -69,7 +70,7 @@ int main(int argc, char* argv[])
         {"cards-dark-zh", theme::ColorScheme::dark, app::LocaleConstants::zh_CN},
     };
     int number = 0;
-    for (const Shot& shot : shots) {
+    for (const Shot &shot : shots) {
         const QString folder = scratch.filePath(QString::number(++number));
         defaults::UserDefaults store(folder + QStringLiteral("/preferences.json"));
         analytics::Analytics analytics(folder);
@@ -77,19 +78,20 @@ int main(int argc, char* argv[])
         app::settings::selectedLocale.bind(store).set(shot.locale);
         app::settings::itemWidth.bind(store).set(320.0);
         app::settings::webgradientsLikes.bind(store).set({71});
-        const QString localeIdentifier = shot.locale == app::LocaleConstants::zh_CN ? QStringLiteral("zh_CN")
-                                                                                     : QStringLiteral("en");
+        const QString localeIdentifier =
+            shot.locale == app::LocaleConstants::zh_CN ? QStringLiteral("zh_CN") : QStringLiteral("en");
         translations.apply(localeIdentifier);
         application.setFont(i18n::fontForLanguage(baseFont, localeIdentifier));
         theme::applyColorScheme(shot.scheme);
 
-        photos::PhotoLibrary library({folder + QStringLiteral("/Pictures/Huebloom"), folder + QStringLiteral("/auth"),
-                                      nullptr, nullptr});
+        photos::PhotoLibrary library(
+            {folder + QStringLiteral("/Pictures/Huebloom"), folder + QStringLiteral("/auth"), nullptr, nullptr});
         library.setAuthorizationStatus(photos::AuthorizationStatus::authorized);
         application::Application desktop([] {});
         // A library that cannot write, for the failure toast.
         photos::PhotoLibrary full({folder + QStringLiteral("/Full/Huebloom"), folder + QStringLiteral("/auth-full"),
-                                   nullptr, [](photos::WriteStep step) { return step == photos::WriteStep::write ? 28 : 0; }});
+                                   nullptr,
+                                   [](photos::WriteStep step) { return step == photos::WriteStep::write ? 28 : 0; }});
         full.setAuthorizationStatus(photos::AuthorizationStatus::authorized);
 
         overlay::ManualClock clock;  // the toasts stay until the picture is taken
@@ -98,21 +100,23 @@ int main(int argc, char* argv[])
         window.setAutoFillBackground(true);
         window.setBackgroundRole(QPalette::Window);
         manager.installIn(&window);
-        auto* grid = new QGridLayout(&window);
+        auto *grid = new QGridLayout(&window);
         grid->setSpacing(12);
         grid->setContentsMargins(12, 12, 12, 12);
 
         const browser::CardServices services{&store, &analytics, &library, &desktop};
         const browser::CardServices failing{&store, &analytics, &full, &desktop};
-        std::vector<browser::GradientCardView*> cards;
+        std::vector<browser::GradientCardView *> cards;
         // Plain, radial, layered (liked), and a second layered entry whose save fails.
-        const std::size_t entries[] = {Gradients(Gradients::warmFlame).index(), Gradients(Gradients::ariellesSmile).index(),
-                                       Gradients(Gradients::aboveClouds).index(), Gradients(Gradients::coupDeGrace).index()};
+        const std::size_t entries[] = {
+            Gradients(Gradients::warmFlame).index(), Gradients(Gradients::ariellesSmile).index(),
+            Gradients(Gradients::aboveClouds).index(), Gradients(Gradients::coupDeGrace).index()};
         const std::size_t failingEntry = entries[3];
         int column = 0;
         for (const std::size_t index : entries) {
-            auto* card = new browser::GGradientCardView(Gradients::allCases()[index], index == failingEntry ? failing : services,
-                                                         app::settings::itemWidth.bind(store));
+            auto *card =
+                new browser::GGradientCardView(Gradients::allCases()[index], index == failingEntry ? failing : services,
+                                               app::settings::itemWidth.bind(store));
             grid->addWidget(card, 0, column++, Qt::AlignTop);
             cards.push_back(card);
         }
@@ -127,7 +131,7 @@ int main(int argc, char* argv[])
                     shown = gradient.rawValue();
                 }
             }
-            auto* card = new browser::RGradientCardView(*UIGradient::fromRawValue(shown), services,
+            auto *card = new browser::RGradientCardView(*UIGradient::fromRawValue(shown), services,
                                                         app::settings::itemWidth.bind(store));
             grid->addWidget(card, 1, column++, Qt::AlignTop);
             cards.push_back(card);
@@ -155,7 +159,7 @@ int main(int argc, char* argv[])
         if (number == 1) {
             // The picture the save wrote, as it is on disk.
             const QDir pictures(folder + QStringLiteral("/Pictures/Huebloom"));
-            for (const QString& name : pictures.entryList(QDir::Files)) {
+            for (const QString &name : pictures.entryList(QDir::Files)) {
                 QFile::copy(pictures.filePath(name), output.filePath(QStringLiteral("saved-") + name));
                 std::printf("%s\n", qPrintable(output.filePath(QStringLiteral("saved-") + name)));
             }

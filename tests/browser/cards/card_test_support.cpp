@@ -15,11 +15,10 @@ namespace hb::browser::testing {
 
 CardWorld::CardWorld(bool promptAllows, photos::WriteStepHook writeHook)
     : store(folder.filePath(QStringLiteral("config/preferences.json"))),
-      analyticsService(folder.filePath(QStringLiteral("data"))),
-      prompt(std::make_shared<PromptDouble>(promptAllows)),
-      library(std::make_unique<photos::PhotoLibrary>(photos::LibraryOptions{
-          folder.filePath(QStringLiteral("Pictures/Huebloom")), folder.filePath(QStringLiteral("authorization")), prompt,
-          std::move(writeHook)}))
+      analyticsService(folder.filePath(QStringLiteral("data"))), prompt(std::make_shared<PromptDouble>(promptAllows)),
+      library(std::make_unique<photos::PhotoLibrary>(
+          photos::LibraryOptions{folder.filePath(QStringLiteral("Pictures/Huebloom")),
+                                 folder.filePath(QStringLiteral("authorization")), prompt, std::move(writeHook)}))
 {
     analyticsService.configure(analytics::Configuration{});
     store.setBool(QStringLiteral("hasHapticFeedback"), true);
@@ -39,10 +38,7 @@ void CardWorld::replaceLibrary(photos::LibraryOptions options)
     library = std::make_unique<photos::PhotoLibrary>(std::move(options));
 }
 
-QStringList CardWorld::savedFiles() const
-{
-    return QDir(assetFolder()).entryList(QDir::Files | QDir::Hidden);
-}
+QStringList CardWorld::savedFiles() const { return QDir(assetFolder()).entryList(QDir::Files | QDir::Hidden); }
 
 std::vector<LoggedEvent> CardWorld::events()
 {
@@ -52,7 +48,7 @@ std::vector<LoggedEvent> CardWorld::events()
     if (!file.open(QIODevice::ReadOnly)) {
         return logged;
     }
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray &line : file.readAll().split('\n')) {
         if (!line.isEmpty()) {
             const QJsonObject object = QJsonDocument::fromJson(line).object();
             logged.push_back({object.value(QStringLiteral("name")).toString(),
@@ -67,7 +63,8 @@ void CardWorld::settle()
     for (int round = 0; round < 3; ++round) {
         // Shared with the worker, which may still answer after a test has given up waiting.
         const auto done = std::make_shared<std::atomic<bool>>(false);
-        library->performChanges([](photos::ChangeRequest&) {}, [done](bool, std::optional<photos::Error>) { *done = true; });
+        library->performChanges([](photos::ChangeRequest &) {},
+                                [done](bool, std::optional<photos::Error>) { *done = true; });
         // Generous: a loaded machine is slow, but a worker that never answers fails the test
         // instead of hanging it.
         const QDeadlineTimer deadline(std::chrono::seconds(60));
@@ -83,12 +80,12 @@ void CardWorld::settle()
     }
 }
 
-QStringList CardWorld::toastTexts(const GradientCardView& card) const
+QStringList CardWorld::toastTexts(const GradientCardView &card) const
 {
     QStringList texts;
-    if (overlay::OverlayContainer* container = card.toastContainer()) {
-        for (overlay::OverlayView* view : container->viewsOnScreen()) {
-            texts.append(static_cast<const Message*>(view)->shownText());
+    if (overlay::OverlayContainer *container = card.toastContainer()) {
+        for (overlay::OverlayView *view : container->viewsOnScreen()) {
+            texts.append(static_cast<const Message *>(view)->shownText());
         }
     }
     return texts;
@@ -113,7 +110,7 @@ std::shared_ptr<graphics::Layer> layeredTree()
 
 namespace {
 
-CardEntry fixtureEntry(CardWorld& world, std::int64_t id, QString english, QString chinese)
+CardEntry fixtureEntry(CardWorld &world, std::int64_t id, QString english, QString chinese)
 {
     CardEntry entry;
     entry.id = id;
@@ -129,7 +126,7 @@ CardEntry fixtureEntry(CardWorld& world, std::int64_t id, QString english, QStri
 
 }  // namespace
 
-FixtureCard::FixtureCard(CardWorld& world, std::int64_t id, QString english, QString chinese)
+FixtureCard::FixtureCard(CardWorld &world, std::int64_t id, QString english, QString chinese)
     : GradientCardView(fixtureEntry(world, id, std::move(english), std::move(chinese)), world.services(),
                        app::settings::itemWidth.bind(world.store), &world.window)
 {

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "photo_prompt_double.h"
 #include "browser/cards/gradient_card_view.h"
+#include "photo_prompt_double.h"
 #include "platform/analytics/analytics.h"
 #include "platform/application/application.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/haptics/haptics.h"
-#include "toolkit/overlay/overlay_manager.h"
 #include "platform/photos/photo_library.h"
 #include "qt_test_support.h"
+#include "toolkit/overlay/overlay_manager.h"
 
 #include <QApplication>
 #include <QJsonObject>
@@ -51,9 +51,9 @@ public:
     void settle();
 
     // The toasts on screen in a card's container, as texts.
-    QStringList toastTexts(const GradientCardView& card) const;
+    QStringList toastTexts(const GradientCardView &card) const;
 
-    QApplication& qtApplication = hb::testing::application();
+    QApplication &qtApplication = hb::testing::application();
     QTemporaryDir folder;
     defaults::UserDefaults store;
     analytics::Analytics analyticsService;
@@ -78,7 +78,7 @@ std::shared_ptr<graphics::Layer> layeredTree();
 // layeredTree() (none while the world's `layerMissing` is set) and whose preview is only counted.
 class FixtureCard final : public GradientCardView {
 public:
-    FixtureCard(CardWorld& world, std::int64_t id, QString english = QStringLiteral("Warm Flame"),
+    FixtureCard(CardWorld &world, std::int64_t id, QString english = QStringLiteral("Warm Flame"),
                 QString chinese = QStringLiteral("温暖火焰"));
     void openPreview() override { ++previewsOpened; }
 

@@ -6,14 +6,14 @@
 #include "card_test_support.h"
 #include "catalogs/chinese_names/chinese_names.h"
 #include "drawing/render/renderer.h"
-#include "toolkit/screen/main_screen.h"
 #include "png_reader/png_reader.h"
 #include "stored_settings/app_constants.h"
+#include "toolkit/screen/main_screen.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QImage>
 #include <QFile>
+#include <QImage>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTest>
@@ -29,7 +29,7 @@ namespace {
 using testing::CardWorld;
 
 // The one picture saved so far, decoded.
-png::testing::DecodedImage decodeSaved(CardWorld& world)
+png::testing::DecodedImage decodeSaved(CardWorld &world)
 {
     const QStringList files = world.savedFiles();
     EXPECT_EQ(files.size(), 1);
@@ -40,7 +40,7 @@ png::testing::DecodedImage decodeSaved(CardWorld& world)
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     const auto decoded = png::testing::decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
     EXPECT_TRUE(decoded);
     return decoded ? decoded.value() : png::testing::DecodedImage{};
 }
@@ -79,8 +79,8 @@ TEST_F(CatalogCardTest, AWebgradientsCardGoesByItsRawValue)
     EXPECT_EQ(world.store.textValue(app::settings::webgradientsLikes.key), QStringLiteral("[1]"));
     EXPECT_FALSE(world.store.contains(app::settings::uigradientsLikes.key));
     QTest::mouseClick(card->copyButton(), Qt::LeftButton);
-    EXPECT_EQ(lastEventParameters(), (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
-                                                  {QStringLiteral("value"), 1}}));
+    EXPECT_EQ(lastEventParameters(),
+              (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")}, {QStringLiteral("value"), 1}}));
 
     const auto last = webCard(Gradients::allCases()[179]);
     EXPECT_TRUE(last->titleText().startsWith(QStringLiteral("No. 180  ")));
@@ -98,7 +98,7 @@ TEST_F(CatalogCardTest, TheSquareShowsTheGradientWithinSmoothContinuousCorners)
     const auto card = webCard(Gradients::allCases()[0]);
     QCoreApplication::processEvents();
     // Drawn over nothing, without the window's background.
-    QWidget* widget = card->gradientSquare();
+    QWidget *widget = card->gradientSquare();
     const double ratio = widget->devicePixelRatioF();
     QImage square(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
     square.setDevicePixelRatio(ratio);
@@ -128,7 +128,8 @@ TEST_F(CatalogCardTest, InChineseEveryWebgradientsTitleAddsItsChineseName)
     app::settings::selectedLocale.bind(world.store).set(app::LocaleConstants::zh_CN);
     for (const Gradients gradient : Gradients::allCases()) {
         const auto card = webCard(gradient);
-        EXPECT_EQ(card->displayName(), utf8(gradient.name()) + QLatin1Char('(') + utf8(chineseName(gradient)) + QLatin1Char(')'))
+        EXPECT_EQ(card->displayName(),
+                  utf8(gradient.name()) + QLatin1Char('(') + utf8(chineseName(gradient)) + QLatin1Char(')'))
             << gradient.rawValue();
     }
     app::settings::selectedLocale.bind(world.store).set(app::LocaleConstants::en);
@@ -150,15 +151,15 @@ TEST_F(CatalogCardTest, ASavedLayeredEntryHasItsSublayersFillingTheSquare)
     auto tree = layered.layer();
     const graphics::Rect square{{0, 0}, {200, 200}};
     tree->setFrame(square);
-    for (const auto& sublayer : tree->sublayers()) {
+    for (const auto &sublayer : tree->sublayers()) {
         sublayer->setFrame(square);
     }
     render::Image expected;
     ASSERT_TRUE(render::render(*tree, square.size, screen::mainScreenScale(), expected));
     ASSERT_EQ(decoded.width, expected.width());
     // Opaque entries: the file's straight pixels are the drawn ones.
-    EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(),
-                           expected.bytes().end()));
+    EXPECT_TRUE(
+        std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(), expected.bytes().end()));
 }
 
 std::unique_ptr<RGradientCardView> CatalogCardTest::shuffleCard(UIGradient gradient)
@@ -183,8 +184,8 @@ TEST_F(CatalogCardTest, AUiGradientsCardCountsFromOneButGoesByItsRawValue)
     EXPECT_EQ(world.store.textValue(app::settings::uigradientsLikes.key), QStringLiteral("[0]"));
     EXPECT_FALSE(world.store.contains(app::settings::webgradientsLikes.key));
     QTest::mouseClick(card->copyButton(), Qt::LeftButton);
-    EXPECT_EQ(lastEventParameters(), (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
-                                                  {QStringLiteral("value"), 0}}));
+    EXPECT_EQ(lastEventParameters(),
+              (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")}, {QStringLiteral("value"), 0}}));
 
     const auto last = shuffleCard(UIGradient::allCases()[381]);
     EXPECT_TRUE(last->titleText().startsWith(QStringLiteral("No. 382  ")));
@@ -231,7 +232,8 @@ TEST_F(CatalogCardTest, ASavedUiGradientsEntryIsItsRenderLayerAtTheItemWidth)
     ASSERT_TRUE(render::render(*layer, {200, 200}, screen::mainScreenScale(), expected));
     const auto decoded = decodeSaved(world);
     ASSERT_EQ(decoded.width, expected.width());
-    EXPECT_TRUE(std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(), expected.bytes().end()));
+    EXPECT_TRUE(
+        std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(), expected.bytes().end()));
 }
 
 // A card measured for another entry without its texts being set comes out exactly as high as that
@@ -248,7 +250,7 @@ TEST_F(CatalogCardTest, AMeasuredHeightIsTheHeightOfTheEntrysOwnCard)
     const int widths[] = {96, 200, 333, 600};
     for (const app::LocaleConstants locale : {app::LocaleConstants::en, app::LocaleConstants::zh_CN}) {
         app::settings::selectedLocale.bind(world.store).set(locale);
-        for (const QFont& font : fonts) {
+        for (const QFont &font : fonts) {
             world.window.setFont(font);
             QCoreApplication::processEvents();
             std::set<int> heights;
@@ -258,7 +260,8 @@ TEST_F(CatalogCardTest, AMeasuredHeightIsTheHeightOfTheEntrysOwnCard)
                     const int measured = measuringWeb->heightForWidthShowing(gradient, width);
                     heights.insert(measured - width);
                     ASSERT_EQ(measured, card->heightForWidth(width))
-                        << "webgradients " << gradient.rawValue() << " at " << width << ", " << card->titleText().toStdString();
+                        << "webgradients " << gradient.rawValue() << " at " << width << ", "
+                        << card->titleText().toStdString();
                 }
             }
             for (const UIGradient gradient : UIGradient::allCases()) {
@@ -267,7 +270,8 @@ TEST_F(CatalogCardTest, AMeasuredHeightIsTheHeightOfTheEntrysOwnCard)
                     const int measured = measuringShuffle->heightForWidthShowing(gradient, width);
                     heights.insert(measured - width);
                     ASSERT_EQ(measured, card->heightForWidth(width))
-                        << "uiGradients " << gradient.rawValue() << " at " << width << ", " << card->titleText().toStdString();
+                        << "uiGradients " << gradient.rawValue() << " at " << width << ", "
+                        << card->titleText().toStdString();
                 }
             }
             EXPECT_GT(heights.size(), 3U) << "the texts should wrap to different line counts";

@@ -1,24 +1,24 @@
 #include "browser/cards/gradient_card_view.h"
 
-#include "browser/toasts/message.h"
 #include "app_string_table.h"
+#include "browser/toasts/message.h"
 #include "card_test_support.h"
-#include "manual_animation_driver.h"
 #include "drawing/png/png.h"
 #include "drawing/render/renderer.h"
-#include "toolkit/screen/main_screen.h"
-#include "stored_settings/app_constants.h"
-#include "toolkit/theme/palette.h"
 #include "drawing/shape/continuous_rounded_rect.h"
+#include "manual_animation_driver.h"
 #include "png_reader/png_reader.h"
+#include "stored_settings/app_constants.h"
+#include "toolkit/screen/main_screen.h"
+#include "toolkit/theme/palette.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QLabel>
-#include <QPainter>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -41,10 +41,7 @@ using testing::FixtureCard;
 using testing::layeredTree;
 using testing::LoggedEvent;
 
-app::LikesList storedLikes(CardWorld& world)
-{
-    return app::settings::uigradientsLikes.bind(world.store).value();
-}
+app::LikesList storedLikes(CardWorld &world) { return app::settings::uigradientsLikes.bind(world.store).value(); }
 
 class CardTest : public ::testing::Test {
 protected:
@@ -59,7 +56,7 @@ protected:
     std::vector<LoggedEvent> selectItems()
     {
         std::vector<LoggedEvent> events = world.events();
-        std::erase_if(events, [](const LoggedEvent& event) { return event.name != QStringLiteral("select_item"); });
+        std::erase_if(events, [](const LoggedEvent &event) { return event.name != QStringLiteral("select_item"); });
         return events;
     }
 
@@ -71,7 +68,7 @@ protected:
 TEST_F(CardTest, ALikeGoesToTheFrontAndAnUnlikeTakesOutEveryCopy)
 {
     struct Case {
-        const char* name;
+        const char *name;
         QString storedBefore;  // likes-list text; empty: nothing stored
         app::LikesList after;
         bool liked;
@@ -85,7 +82,7 @@ TEST_F(CardTest, ALikeGoesToTheFrontAndAnUnlikeTakesOutEveryCopy)
         {"another catalog's list is not this one", QStringLiteral("[3]"), {7, 3}, true},
     };
     world.store.setText(app::settings::webgradientsLikes.key, QStringLiteral("[7,8]"));
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         if (row.storedBefore.isNull()) {
             world.store.remove(app::settings::uigradientsLikes.key);
@@ -130,23 +127,24 @@ TEST_F(CardTest, TheHeartFollowsTheStoreWhoeverWritesIt)
 TEST_F(CardTest, DisplayNamesFollowTheLanguageSetting)
 {
     struct Case {
-        const char* name;
+        const char *name;
         app::LocaleConstants locale;
-        const FixtureCard& card;
+        const FixtureCard &card;
         QString title;
     };
     const Case cases[] = {
         {"English", app::LocaleConstants::en, first, QStringLiteral("No. 8  Warm Flame")},
-        {"Chinese adds the Chinese name", app::LocaleConstants::zh_CN, first, QStringLiteral("No. 8  Warm Flame(温暖火焰)")},
+        {"Chinese adds the Chinese name", app::LocaleConstants::zh_CN, first,
+         QStringLiteral("No. 8  Warm Flame(温暖火焰)")},
         {"canonically equal names show once", app::LocaleConstants::zh_CN, second, QStringLiteral("No. 1  Rosé")},
         {"English again", app::LocaleConstants::en, second, QStringLiteral("No. 1  Rosé")},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         app::settings::selectedLocale.bind(world.store).set(row.locale);
         EXPECT_EQ(row.card.titleText(), row.title);
         // The title on screen follows the setting without a rebuild.
-        EXPECT_EQ(row.card.findChild<QLabel*>()->text(), row.title);
+        EXPECT_EQ(row.card.findChild<QLabel *>()->text(), row.title);
     }
 }
 
@@ -194,7 +192,7 @@ TEST_F(CardTest, TheTitleRowFollowsANewFontInItsLargerStyle)
     base.setPointSizeF(17.0);
     world.window.setFont(base);
     QCoreApplication::processEvents();
-    const QFont title = first.findChild<QLabel*>()->font();
+    const QFont title = first.findChild<QLabel *>()->font();
     EXPECT_EQ(title.families(), base.families());
     EXPECT_DOUBLE_EQ(title.pointSizeF(), 20.0);
     EXPECT_EQ(first.likeButton()->font(), title);
@@ -222,8 +220,8 @@ TEST_F(CardTest, TheOutlineInPiecesIsTheOutlineStrokedWhole)
                      Qt::FlatCap, Qt::MiterJoin);
             pen.setMiterLimit(10.0);
             painter.setPen(pen);
-            painter.drawPath(shape::continuousRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.25, 0.25, -0.25, -0.25),
-                                                          app::standardCornerRadius));
+            painter.drawPath(shape::continuousRoundedRect(
+                QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.25, 0.25, -0.25, -0.25), app::standardCornerRadius));
         }
         const int margin = static_cast<int>(std::floor(6 * ratio));
         int differing = 0;
@@ -248,7 +246,7 @@ TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)
     QTest::mouseClick(second.copyButton(), Qt::LeftButton);
     EXPECT_EQ(world.toastTexts(second), QStringList{QStringLiteral("Copied")});
     EXPECT_TRUE(world.toastTexts(first).isEmpty());
-    const auto* toast = static_cast<const Message*>(second.toastContainer()->viewsOnScreen().front());
+    const auto *toast = static_cast<const Message *>(second.toastContainer()->viewsOnScreen().front());
     EXPECT_EQ(toast->parentWidget(), &second);
     EXPECT_EQ(toast->messageHeight(), 60.0);
     EXPECT_EQ(toast->textColor(), ColorStyle(theme::PlatformColor::green));
@@ -257,8 +255,8 @@ TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)
 
     const std::vector<LoggedEvent> events = selectItems();
     ASSERT_EQ(events.size(), 1U);
-    EXPECT_EQ(events[0].parameters, (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")},
-                                                 {QStringLiteral("value"), 0}}));
+    EXPECT_EQ(events[0].parameters,
+              (QJsonObject{{QStringLiteral("item_name"), QStringLiteral("Copy")}, {QStringLiteral("value"), 0}}));
 }
 
 TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
@@ -269,7 +267,7 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
     EXPECT_EQ(world.toastTexts(first).size(), 3);
     EXPECT_EQ(first.toastContainer()->waitingCount(), 1U);
     // A tap dismisses one at once; the waiting one comes half a second later.
-    overlay::OverlayView* tapped = first.toastContainer()->viewsOnScreen()[1];
+    overlay::OverlayView *tapped = first.toastContainer()->viewsOnScreen()[1];
     QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->rect().center());
     EXPECT_EQ(world.toastTexts(first).size(), 2);
     world.clock.advance(499ms);
@@ -284,13 +282,13 @@ TEST_F(CardTest, EachCopySendsAToastAndTheCardsContainerQueuesThem)
 TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
 {
     hb::testing::ManualAnimationDriver animations;
-    QWindow* window = world.window.windowHandle();
+    QWindow *window = world.window.windowHandle();
     ASSERT_NE(window, nullptr);
-    QPushButton* copy = first.copyButton();
+    QPushButton *copy = first.copyButton();
     const QPoint onCopy = copy->mapTo(&world.window, copy->rect().center());
     QTest::mouseClick(window, Qt::LeftButton, {}, onCopy);
     ASSERT_EQ(world.toastTexts(first).size(), 1);
-    overlay::OverlayView* arriving = first.toastContainer()->viewsOnScreen().front();
+    overlay::OverlayView *arriving = first.toastContainer()->viewsOnScreen().front();
 
     // Move on until the arriving toast lies over Copy, as it does on its way in.
     const QPoint copyOnCard = copy->mapTo(&first, copy->rect().center());
@@ -315,7 +313,7 @@ TEST_F(CardTest, AQuickSecondClickOnCopyReachesCopyWhileTheToastMovesIn)
 TEST_F(CardTest, AToastOnACardNarrowerThanItKeepsItsMargins)
 {
     QTest::mouseClick(second.copyButton(), Qt::LeftButton);
-    const auto* toast = static_cast<const Message*>(second.toastContainer()->viewsOnScreen().front());
+    const auto *toast = static_cast<const Message *>(second.toastContainer()->viewsOnScreen().front());
     const QRect place = second.toastContainer()->targetGeometry(toast);
     // The whole card's width, the fill 20 points in from each side, centred 10 above the middle.
     EXPECT_EQ(place, QRect(0, (520 - 80) / 2, 300, 60));
@@ -343,7 +341,7 @@ TEST_F(CardTest, HapticsFollowTheStoredSettingAtEachAction)
     first.handleSaveResult(ReportedError(SaveImageError::noImage), true);
     first.handleSaveResult(std::nullopt, false);
     EXPECT_EQ(world.hapticDevice.history(), (std::vector<Feedback>{Feedback::lightImpact, Feedback::errorNotification,
-                                                              Feedback::successNotification}));
+                                                                   Feedback::successNotification}));
 }
 
 TEST_F(CardTest, TappingTheSquareOpensThePreviewAndNothingElseDoes)
@@ -351,7 +349,7 @@ TEST_F(CardTest, TappingTheSquareOpensThePreviewAndNothingElseDoes)
     QTest::mouseClick(first.gradientSquare(), Qt::LeftButton);
     EXPECT_EQ(first.previewsOpened, 1);
     QTest::mouseClick(&first, Qt::LeftButton, {}, QPoint(4, 4));
-    QTest::mouseClick(first.findChild<QLabel*>(), Qt::LeftButton);
+    QTest::mouseClick(first.findChild<QLabel *>(), Qt::LeftButton);
     EXPECT_EQ(first.previewsOpened, 1);
     EXPECT_EQ(second.previewsOpened, 0);
     // Nothing but the preview.
@@ -368,7 +366,7 @@ render::Image expectedPixels(double side, double scale)
 {
     auto tree = layeredTree();
     tree->setFrame({{0, 0}, {side, side}});
-    for (const auto& sublayer : tree->sublayers()) {
+    for (const auto &sublayer : tree->sublayers()) {
         sublayer->setFrame({{0, 0}, {side, side}});
     }
     render::Image image;
@@ -376,19 +374,19 @@ render::Image expectedPixels(double side, double scale)
     return image;
 }
 
-png::testing::DecodedImage decodeFile(const QString& path)
+png::testing::DecodedImage decodeFile(const QString &path)
 {
     QFile file(path);
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
     const QByteArray bytes = file.readAll();
     auto decoded = png::testing::decode(
-        {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
     EXPECT_TRUE(decoded) << path.toStdString();
     return decoded ? decoded.value() : png::testing::DecodedImage{};
 }
 
 // Premultiplies a decoded straight-alpha image as the PNG module promises to round-trip it.
-std::vector<std::uint8_t> premultiplied(const png::testing::DecodedImage& image)
+std::vector<std::uint8_t> premultiplied(const png::testing::DecodedImage &image)
 {
     std::vector<std::uint8_t> pixels = image.pixels;
     for (std::size_t index = 0; index + 3 < pixels.size(); index += 4) {
@@ -443,7 +441,7 @@ TEST_F(CardTest, AStoredWidthOutsideTheSlidersRangeSavesAtTheNearestEnd)
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
     const double scale = screen::mainScreenScale();
     struct Case {
-        const char* name;
+        const char *name;
         double stored;
         double saved;
     };
@@ -456,13 +454,13 @@ TEST_F(CardTest, AStoredWidthOutsideTheSlidersRangeSavesAtTheNearestEnd)
         {"zero", 0, 200},
         {"negative", -40, 200},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         const QStringList before = world.savedFiles();
         app::settings::itemWidth.bind(world.store).set(row.stored);
         QTest::mouseClick(first.saveButton(), Qt::LeftButton);
         world.settle();
         QStringList files = world.savedFiles();
-        for (const QString& old : before) {
+        for (const QString &old : before) {
             files.removeAll(old);
         }
         ASSERT_EQ(files.size(), 1) << row.name;
@@ -482,7 +480,7 @@ TEST(CardRendering, TheImageIsTheSquareAtTheGivenScaleOrNothing)
     EXPECT_EQ(image->width(), static_cast<int>(std::lround(600.0 * scale)));
     EXPECT_EQ(image->height(), image->width());
     // The sublayers were sized with the root, so they fill the square as on the card.
-    for (const auto& sublayer : tree->sublayers()) {
+    for (const auto &sublayer : tree->sublayers()) {
         EXPECT_EQ(sublayer->frame(), tree->frame());
     }
     EXPECT_EQ(*image, expectedPixels(600.0, scale));
@@ -495,7 +493,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
 {
     enum class Expect { saved, refused, settingsPage };
     struct Case {
-        const char* name;
+        const char *name;
         int status;
         bool promptAllows;
         Expect expect;
@@ -510,7 +508,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         {"limited asks, allowed", 4, true, Expect::saved},
         {"above 4 asks, declined", 5, false, Expect::refused},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         CardWorld world(row.promptAllows);
         FixtureCard card(world, 3);
@@ -538,7 +536,7 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
         case Expect::refused: {
             ASSERT_EQ(toasts.size(), 1);
             EXPECT_EQ(toasts[0], ReportedError(SaveImageError::photoAuthorizationFailed).localizedDescription());
-            const auto* toast = static_cast<const Message*>(card.toastContainer()->viewsOnScreen().front());
+            const auto *toast = static_cast<const Message *>(card.toastContainer()->viewsOnScreen().front());
             EXPECT_EQ(toast->messageHeight(), 200.0);
             EXPECT_EQ(toast->textColor(), ColorStyle(theme::PlatformColor::pink));
             EXPECT_TRUE(world.savedFiles().isEmpty());
@@ -558,17 +556,17 @@ TEST(CardSaveBranches, EveryAuthorisationStatusGivesItsToastOrTheSettingsPage)
 TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
 {
     struct Case {
-        const char* name;
+        const char *name;
         photos::WriteStep step;
         int error;
-        const char* inMessage;
+        const char *inMessage;
     };
     const Case cases[] = {
         {"a folder that cannot be written", photos::WriteStep::createTemporaryFile, EACCES, "cannot be written"},
         {"a full disk", photos::WriteStep::write, ENOSPC, "disk is full"},
         {"a full disk at the flush", photos::WriteStep::flush, EDQUOT, "disk is full"},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         CardWorld world(true, [row](photos::WriteStep step) { return step == row.step ? row.error : 0; });
         FixtureCard card(world, 3);
@@ -583,7 +581,7 @@ TEST(CardSaveFailures, TheLibrarysFailureShowsItsMessageAndLeavesNoFile)
         const QStringList toasts = world.toastTexts(card);
         ASSERT_EQ(toasts.size(), 1);
         EXPECT_TRUE(toasts[0].contains(QLatin1String(row.inMessage))) << toasts[0].toStdString();
-        EXPECT_EQ(static_cast<const Message*>(card.toastContainer()->viewsOnScreen().front())->messageHeight(), 200.0);
+        EXPECT_EQ(static_cast<const Message *>(card.toastContainer()->viewsOnScreen().front())->messageHeight(), 200.0);
         EXPECT_EQ(world.hapticDevice.history(), std::vector<Feedback>{Feedback::errorNotification});
         EXPECT_TRUE(world.savedFiles().isEmpty());
     }
@@ -657,8 +655,8 @@ TEST(CardSaveFailures, ARealFullDiskShowsTheLibrarysMessage)
         while (filler.write(block) == block.size() && filler.flush()) {
         }
     }
-    world.replaceLibrary({disk + QStringLiteral("/Pictures/Huebloom"), world.folder.filePath(QStringLiteral("authorization")),
-                          world.prompt, nullptr});
+    world.replaceLibrary({disk + QStringLiteral("/Pictures/Huebloom"),
+                          world.folder.filePath(QStringLiteral("authorization")), world.prompt, nullptr});
     world.library->setAuthorizationStatus(AuthorizationStatus::authorized);
     FixtureCard card(world, 3);
     card.setGeometry(0, 0, 400, 560);
@@ -677,11 +675,11 @@ TEST(CardSaveFailures, ARealFullDiskShowsTheLibrarysMessage)
 // Records, at each haptic, whether the "DownloadImage" event is in the log yet.
 class OrderWitness final : public haptics::Player {
 public:
-    explicit OrderWitness(CardWorld& world) : world_(world) {}
+    explicit OrderWitness(CardWorld &world) : m_world(world) {}
     void play(Feedback feedback) override
     {
         bool logged = false;
-        for (const LoggedEvent& event : world_.events()) {
+        for (const LoggedEvent &event : m_world.events()) {
             logged = logged || event.parameters.value(QStringLiteral("item_name")) == QStringLiteral("DownloadImage");
         }
         heard.push_back({feedback, logged});
@@ -689,7 +687,7 @@ public:
     std::vector<std::pair<Feedback, bool>> heard;
 
 private:
-    CardWorld& world_;
+    CardWorld &m_world;
 };
 
 TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)
@@ -705,14 +703,13 @@ TEST(CardSaveOrder, NoImageIsReportedBeforeTheEventAndAnAnswerAfterIt)
     // An entry with no layer gives no image.
     world.layerMissing = true;
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
-    EXPECT_EQ(world.toastTexts(card),
-              QStringList{ReportedError(SaveImageError::noImage).localizedDescription()});
+    EXPECT_EQ(world.toastTexts(card), QStringList{ReportedError(SaveImageError::noImage).localizedDescription()});
     world.layerMissing = false;
     QTest::mouseClick(card.saveButton(), Qt::LeftButton);
     world.settle();
 
     EXPECT_EQ(witness.heard, (std::vector<std::pair<Feedback, bool>>{{Feedback::errorNotification, false},
-                                                                    {Feedback::successNotification, true}}));
+                                                                     {Feedback::successNotification, true}}));
     EXPECT_EQ(world.savedFiles().size(), 1);
 }
 

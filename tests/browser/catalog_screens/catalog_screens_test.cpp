@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QPushButton>
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
-#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <algorithm>
 #include <chrono>
@@ -21,19 +21,19 @@
 #include "browser/menu/menu_view.h"
 #include "browser/menu/navi_view.h"
 #include "controls/nice_button.h"
-#include "toolkit/widgets/segmented_picker.h"
-#include "stored_settings/stored_settings.h"
 #include "platform/analytics/analytics.h"
 #include "platform/defaults/user_defaults.h"
+#include "platform/router/navigator.h"
+#include "qt_test_support.h"
+#include "stored_settings/stored_settings.h"
 #include "toolkit/lazy_grid/lazy_grid.h"
 #include "toolkit/motion/fading_bar.h"
 #include "toolkit/motion/opacity_animator.h"
-#include "platform/router/navigator.h"
 #include "toolkit/scroll_state/scroll_state_monitor.h"
 #include "toolkit/theme/palette.h"
 #include "toolkit/toggle/toggle.h"
+#include "toolkit/widgets/segmented_picker.h"
 #include "toolkit/widgets/step_slider.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -164,8 +164,8 @@ TEST_F(CatalogScreensTest, NarrowWindowFitsTheCard)
                              card->gradientSquare(), static_cast<QWidget *>(card->copyButton())}) {
         const QRect inView(control->mapTo(grid.viewport(), QPoint(0, 0)), control->size());
         EXPECT_TRUE(view.contains(QRect(inView.left(), view.top(), inView.width(), 1)))
-            << control->metaObject()->className() << " at " << inView.left() << ".." << inView.right()
-            << " in a view " << view.width() << " wide";
+            << control->metaObject()->className() << " at " << inView.left() << ".." << inView.right() << " in a view "
+            << view.width() << " wide";
     }
     EXPECT_LE(card->width(), view.width() - 32) << "the default padding stays on both sides";
 
@@ -199,12 +199,8 @@ TEST_F(CatalogScreensTest, AStoredWidthOutsideTheSlidersRangeUsesTheNearestEnd)
     };
     const Case cases[] = {
         // Regression: the grid clamped only to 1..16384, a gigabyte of cells at 1e308.
-        {"far above", 1e308, 600},
-        {"just above", 600.5, 600},
-        {"inside", 330, 330},
-        {"just below", 199.9, 200},
-        {"zero", 0, 200},
-        {"negative", -1e9, 200},
+        {"far above", 1e308, 600},  {"just above", 600.5, 600}, {"inside", 330, 330},
+        {"just below", 199.9, 200}, {"zero", 0, 200},           {"negative", -1e9, 200},
     };
     for (const Case &row : cases) {
         settings::itemWidth.bind(*store).set(row.stored);
@@ -445,8 +441,7 @@ TEST_F(KeyboardTest, TabWalksTheCardsInOrderAndTheViewFollows)
     hb::lazy_grid::LazyGrid &grid = scene->grid();
     ASSERT_TRUE(grid.hasFocus());
 
-    QWidget *expectedFirst[] = {&scene->naviView().settingsButton(),
-                                &scene->menuView().gradientTypeView().picker(),
+    QWidget *expectedFirst[] = {&scene->naviView().settingsButton(), &scene->menuView().gradientTypeView().picker(),
                                 &scene->menuView().likesSwitch(), &scene->menuView().sizeSlider()};
     for (QWidget *control : expectedFirst) {
         press(scene.get(), Qt::Key_Tab);
@@ -460,8 +455,8 @@ TEST_F(KeyboardTest, TabWalksTheCardsInOrderAndTheViewFollows)
         hb::browser::GradientCardView *card = cardOf(focused);
         ASSERT_NE(card, nullptr) << "Tab " << tab << " left the cards for "
                                  << (focused != nullptr ? focused->metaObject()->className() : "nothing");
-        EXPECT_TRUE(inView(grid, focused)) << "Tab " << tab << " on card " << card->id() << " at scroll "
-                                           << grid.scrollPosition();
+        EXPECT_TRUE(inView(grid, focused))
+            << "Tab " << tab << " on card " << card->id() << " at scroll " << grid.scrollPosition();
         if (card->id() == lastCard) {
             ++stopsOnThisCard;
         } else {

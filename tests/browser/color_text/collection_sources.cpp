@@ -27,7 +27,7 @@ std::string_view trimmed(std::string_view text)
 std::string upper(std::string_view text)
 {
     std::string result(text);
-    for (char& c : result) {
+    for (char &c : result) {
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }
     return result;
@@ -84,7 +84,7 @@ std::vector<std::string_view> splitArguments(std::string_view arguments)
 
 }  // namespace
 
-std::string readFile(const std::filesystem::path& path)
+std::string readFile(const std::filesystem::path &path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
@@ -95,7 +95,7 @@ std::string readFile(const std::filesystem::path& path)
     return contents.str();
 }
 
-std::vector<StylesheetEntry> parseStylesheet(const std::string& text)
+std::vector<StylesheetEntry> parseStylesheet(const std::string &text)
 {
     std::vector<StylesheetEntry> entries;
     std::size_t position = 0;
@@ -122,7 +122,7 @@ std::vector<StylesheetEntry> parseStylesheet(const std::string& text)
     return entries;
 }
 
-StylesheetGradient parsePlainGradient(const std::string& body)
+StylesheetGradient parsePlainGradient(const std::string &body)
 {
     static constexpr std::string_view property = "background-image:";
     const std::size_t start = body.find(property);
@@ -165,7 +165,7 @@ StylesheetGradient parsePlainGradient(const std::string& body)
     return gradient;
 }
 
-std::vector<std::vector<std::string>> parseUIGradientsColors(const std::string& text)
+std::vector<std::vector<std::string>> parseUIGradientsColors(const std::string &text)
 {
     static constexpr std::string_view key = "\"colors\"";
     std::vector<std::vector<std::string>> entries;

@@ -21,16 +21,16 @@ struct StylesheetGradient {
     std::vector<std::string> colors;
 };
 
-std::string readFile(const std::filesystem::path& path);
+std::string readFile(const std::filesystem::path &path);
 
 // Every "/*NNN Name*/ .class{...}" rule, in file order.
-std::vector<StylesheetEntry> parseStylesheet(const std::string& text);
+std::vector<StylesheetEntry> parseStylesheet(const std::string &text);
 
 // The one gradient of a plain entry's "background-image". Throws std::runtime_error when the body
 // holds anything else (a second gradient, an unknown colour keyword, rgba()).
-StylesheetGradient parsePlainGradient(const std::string& body);
+StylesheetGradient parsePlainGradient(const std::string &body);
 
 // The "colors" lists of the uiGradients JSON, entry by entry, each text exactly as written.
-std::vector<std::vector<std::string>> parseUIGradientsColors(const std::string& text);
+std::vector<std::vector<std::string>> parseUIGradientsColors(const std::string &text);
 
 }  // namespace hb::test

@@ -28,7 +28,7 @@ using hb::graphics::Layer;
 const std::filesystem::path dataFolder = HUEBLOOM_CATALOG_DATA_DIR;
 const std::string arrow = " \u2192 ";
 
-std::string joined(const std::vector<std::string>& codes, std::string_view separator)
+std::string joined(const std::vector<std::string> &codes, std::string_view separator)
 {
     std::string text;
     for (std::size_t i = 0; i < codes.size(); ++i) {
@@ -47,7 +47,7 @@ struct LayeredEntry {
     std::string text;
 };
 
-const std::vector<LayeredEntry>& layeredEntries()
+const std::vector<LayeredEntry> &layeredEntries()
 {
     static const std::vector<LayeredEntry> entries{
         {Gradients::coupDeGrace, 40, "radial: #FFFFFF03 → #00000003\nlinear: #FFFFFF0D → #0000000D"},
@@ -70,7 +70,7 @@ const std::vector<LayeredEntry>& layeredEntries()
 
 TEST(WebgradientsColorText, LayeredEntriesListEachGradientLayerWithAlphaPairs)
 {
-    for (const LayeredEntry& layered : layeredEntries()) {
+    for (const LayeredEntry &layered : layeredEntries()) {
         ASSERT_EQ(layered.entry.rawValue(), layered.rawValue) << layered.text;
         EXPECT_EQ(colorText(layered.entry), layered.text) << "entry " << layered.rawValue;
     }
@@ -84,7 +84,7 @@ TEST(WebgradientsColorText, PlainEntriesMatchTheCollectionsStylesheet)
 
     std::set<int> layeredInStylesheet;
     for (std::size_t index = 0; index < stylesheet.size(); ++index) {
-        const hb::test::StylesheetEntry& source = stylesheet[index];
+        const hb::test::StylesheetEntry &source = stylesheet[index];
         ASSERT_EQ(source.number, static_cast<int>(index) + 1) << "the stylesheet is in catalog order";
         if (source.body.find("background-blend-mode") != std::string::npos) {
             layeredInStylesheet.insert(source.number);
@@ -97,7 +97,7 @@ TEST(WebgradientsColorText, PlainEntriesMatchTheCollectionsStylesheet)
     }
 
     std::set<int> layeredInTable;
-    for (const LayeredEntry& layered : layeredEntries()) {
+    for (const LayeredEntry &layered : layeredEntries()) {
         layeredInTable.insert(layered.rawValue);
     }
     EXPECT_EQ(layeredInStylesheet, layeredInTable) << "the hand-written table covers exactly the blended entries";
@@ -136,7 +136,7 @@ TEST(UIGradientsColorText, EveryEntryMatchesTheCollectionsJson)
 
     for (std::size_t index = 0; index < collection.size(); ++index) {
         std::vector<std::string> codes;
-        for (const std::string& text : collection[index]) {
+        for (const std::string &text : collection[index]) {
             codes.push_back(expectedCode(text));
         }
         EXPECT_EQ(colorText(UIGradient::allCases()[index]), "linear: " + joined(codes, arrow)) << "entry " << index;
@@ -163,19 +163,19 @@ const Color red = Color::rgb(1, 0, 0);
 const Color blue = Color::rgb(0, 0, 1);
 
 struct TreeCase {
-    const char* what;
+    const char *what;
     std::function<std::shared_ptr<Layer>()> makeTree;
     std::string text;
     std::size_t listedLayers;
 };
 
-void PrintTo(const TreeCase& value, std::ostream* out) { *out << value.what; }
+void PrintTo(const TreeCase &value, std::ostream *out) { *out << value.what; }
 
 class LayerTreeColorText : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(LayerTreeColorText, ListsTheTreesGradientLayers)
 {
-    const TreeCase& given = GetParam();
+    const TreeCase &given = GetParam();
     const std::shared_ptr<Layer> tree = given.makeTree();
     EXPECT_EQ(colorText(*tree), given.text);
     EXPECT_EQ(gradientLayers(tree).size(), given.listedLayers);
@@ -183,44 +183,47 @@ TEST_P(LayerTreeColorText, ListsTheTreesGradientLayers)
 
 INSTANTIATE_TEST_SUITE_P(
     Trees, LayerTreeColorText,
-    testing::Values(
-        TreeCase{"a gradient root is the only line, whatever its sublayers",
-                 [] {
-                     auto root = gradient(GradientLayerType::axial, {red, blue});
-                     root->setBackgroundColor(Color::rgb(0, 1, 0));
-                     root->addSublayer(gradient(GradientLayerType::radial, {blue}));
-                     return root;
-                 },
-                 "linear: #FF0000 → #0000FF", 1},
-        TreeCase{"a plain root lists its gradient sublayers in order and skips plain ones",
-                 [] {
-                     auto root = Layer::make();
-                     root->setBackgroundColor(Color::rgb(0, 1, 0));
-                     root->addSublayer(gradient(GradientLayerType::radial, {blue, red}));
-                     root->addSublayer(Layer::make());
-                     root->addSublayer(gradient(GradientLayerType::conic, {red}));
-                     return root;
-                 },
-                 "radial: #0000FF → #FF0000\nconic: #FF0000", 2},
-        TreeCase{"a plain root without gradient layers gives the empty text",
-                 [] {
-                     auto root = Layer::make();
-                     root->addSublayer(Layer::make());
-                     return root;
-                 },
-                 "", 0},
-        TreeCase{"a plain root without sublayers gives the empty text", [] { return Layer::make(); }, "", 0},
-        TreeCase{"a gradient without colours ends with the type's colon and space",
-                 [] { return gradient(GradientLayerType::axial, {}); }, "linear: ", 1},
-        TreeCase{"an extended-range colour leaves its place empty between two arrows",
-                 [] { return gradient(GradientLayerType::axial, {red, Color::rgb(1.2, 0, 0), blue}); },
-                 "linear: #FF0000 →  → #0000FF", 1},
-        TreeCase{"alpha pairs exactly for colours below full opacity",
-                 [] {
-                     return gradient(GradientLayerType::axial,
+    testing::Values(TreeCase{"a gradient root is the only line, whatever its sublayers",
+                             [] {
+                                 auto root = gradient(GradientLayerType::axial, {red, blue});
+                                 root->setBackgroundColor(Color::rgb(0, 1, 0));
+                                 root->addSublayer(gradient(GradientLayerType::radial, {blue}));
+                                 return root;
+                             },
+                             "linear: #FF0000 → #0000FF", 1},
+                    TreeCase{"a plain root lists its gradient sublayers in order and skips plain ones",
+                             [] {
+                                 auto root = Layer::make();
+                                 root->setBackgroundColor(Color::rgb(0, 1, 0));
+                                 root->addSublayer(gradient(GradientLayerType::radial, {blue, red}));
+                                 root->addSublayer(Layer::make());
+                                 root->addSublayer(gradient(GradientLayerType::conic, {red}));
+                                 return root;
+                             },
+                             "radial: #0000FF → #FF0000\nconic: #FF0000", 2},
+                    TreeCase{"a plain root without gradient layers gives the empty text",
+                             [] {
+                                 auto root = Layer::make();
+                                 root->addSublayer(Layer::make());
+                                 return root;
+                             },
+                             "", 0},
+                    TreeCase{"a plain root without sublayers gives the empty text", [] { return Layer::make(); }, "",
+                             0},
+                    TreeCase{"a gradient without colours ends with the type's colon and space",
+                             [] { return gradient(GradientLayerType::axial, {}); }, "linear: ", 1},
+                    TreeCase{"an extended-range colour leaves its place empty between two arrows",
+                             [] {
+                                 return gradient(GradientLayerType::axial, {red, Color::rgb(1.2, 0, 0), blue});
+                             },
+                             "linear: #FF0000 →  → #0000FF", 1},
+                    TreeCase{"alpha pairs exactly for colours below full opacity",
+                             [] {
+                                 return gradient(
+                                     GradientLayerType::axial,
                                      {Color::rgb(0, 0, 0, 1.0), Color::rgb(0, 0, 0, 0.999), Color::grayscale(1, 0.5)});
-                 },
-                 "linear: #000000 → #000000FF → #FFFFFF80", 1}));
+                             },
+                             "linear: #000000 → #000000FF → #FFFFFF80", 1}));
 
 TEST(GradientLayers, AreTheTreesOwnLayersInSublayerOrder)
 {

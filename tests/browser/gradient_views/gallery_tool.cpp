@@ -21,17 +21,18 @@
 namespace {
 
 // Takes what the screen shows of the window, after letting it paint.
-QPixmap grab(QWidget& window, int settleMilliseconds)
+QPixmap grab(QWidget &window, int settleMilliseconds)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < settleMilliseconds) QApplication::processEvents(QEventLoop::AllEvents, 5);
+    while (timer.elapsed() < settleMilliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
     return window.screen()->grabWindow(window.winId());
 }
 
 }  // namespace
 
-int main(int argc, char* argv[])
+int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     if (argc < 2) {
@@ -58,24 +59,26 @@ int main(int argc, char* argv[])
         {false, 0, {10, 235, 200, 200}},   {false, 378, {220, 235, 200, 200}}, {false, 283, {430, 235, 100, 300}},
         {false, 27, {540, 235, 160, 160}}, {false, 381, {710, 235, 80, 80}},   {false, 364, {800, 235, 360, 120}},
     };
-    for (const Placed& item : placed) {
-        QWidget* view = nullptr;
+    for (const Placed &item : placed) {
+        QWidget *view = nullptr;
         if (item.webgradients) {
             view = new hb::GGradientView(*hb::Gradients::fromRawValue(item.rawValue), &window);
         } else {
             view = new hb::RGradientView(*hb::UIGradient::fromRawValue(item.rawValue), &window);
         }
         view->setGeometry(item.geometry);
-        auto* label = new QLabel(QStringLiteral("%1 %2").arg(item.webgradients ? "web" : "ui").arg(item.rawValue), &window);
+        auto *label =
+            new QLabel(QStringLiteral("%1 %2").arg(item.webgradients ? "web" : "ui").arg(item.rawValue), &window);
         label->move(item.geometry.left(), item.geometry.bottom() + 2);
     }
 
     // The animated one: two colours to five and back, one second each.
-    auto* animated = new hb::ShufflehueView(hb::graphics::Rect{{10, 460}, {400, 170}}, &window);
+    auto *animated = new hb::ShufflehueView(hb::graphics::Rect{{10, 460}, {400, 170}}, &window);
     animated->setGradient(hb::UIGradient::omolon, false, nullptr);
 
     window.show();
-    if (!grab(window, 500).save(output.filePath(QStringLiteral("views%1.png").arg(suffix)))) return 1;
+    if (!grab(window, 500).save(output.filePath(QStringLiteral("views%1.png").arg(suffix))))
+        return 1;
 
     bool finished = false;
     animated->setGradient(hb::UIGradient::aftertheRain, true, [&finished] { finished = true; });
@@ -85,7 +88,8 @@ int main(int argc, char* argv[])
     }
     QElapsedTimer waited;
     waited.start();
-    while (!finished && waited.elapsed() < 3000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!finished && waited.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
     std::printf("animation completion %s\n", finished ? "ran" : "did not run");
     std::printf("pictures in %s\n", qPrintable(output.absolutePath()));
     return finished ? 0 : 1;

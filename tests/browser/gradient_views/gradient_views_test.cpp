@@ -30,7 +30,7 @@ using render::testing::ExactImage;
 
 class GradientViewsTest : public ::testing::Test {
 protected:
-    QApplication& application = hb::testing::application();
+    QApplication &application = hb::testing::application();
 };
 
 ExactImage transparent(int width, int height)
@@ -40,12 +40,12 @@ ExactImage transparent(int width, int height)
 
 // The worst deviation, in 1/255 steps, of 8-bit premultiplied RGBA bytes (rows `stride` apart) from
 // the exact evaluation.
-double worstDeviation(const std::uint8_t* bytes, std::size_t stride, const ExactImage& expected)
+double worstDeviation(const std::uint8_t *bytes, std::size_t stride, const ExactImage &expected)
 {
     double worst = 0.0;
     for (int y = 0; y < expected.height; ++y) {
         for (int x = 0; x < expected.width; ++x) {
-            const std::uint8_t* pixel = bytes + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
+            const std::uint8_t *pixel = bytes + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4;
             for (std::size_t c = 0; c < 4; ++c) {
                 worst = std::max(worst, std::abs(pixel[c] - expected.at(x, y)[c] * 255.0));
             }
@@ -55,7 +55,7 @@ double worstDeviation(const std::uint8_t* bytes, std::size_t stride, const Exact
 }
 
 // What a window of the given pixel ratio shows of the widget, as premultiplied RGBA bytes.
-QImage paint(QWidget& widget, double pixelRatio)
+QImage paint(QWidget &widget, double pixelRatio)
 {
     QImage image(QSize(static_cast<int>(std::lround(widget.width() * pixelRatio)),
                        static_cast<int>(std::lround(widget.height() * pixelRatio))),
@@ -67,28 +67,31 @@ QImage paint(QWidget& widget, double pixelRatio)
 }
 
 // Fresh trees compare by what they draw; the layers themselves are new on every call.
-void expectSameTree(const Layer& actual, const Layer& expected)
+void expectSameTree(const Layer &actual, const Layer &expected)
 {
     ASSERT_EQ(actual.sublayers().size(), expected.sublayers().size());
     ASSERT_EQ(actual.asGradientLayer() != nullptr, expected.asGradientLayer() != nullptr);
-    if (const GradientLayer* gradient = actual.asGradientLayer()) {
+    if (const GradientLayer *gradient = actual.asGradientLayer()) {
         EXPECT_EQ(gradient->colors(), expected.asGradientLayer()->colors());
         EXPECT_EQ(gradient->type(), expected.asGradientLayer()->type());
         EXPECT_EQ(gradient->startPoint(), expected.asGradientLayer()->startPoint());
     }
-    for (std::size_t i = 0; i < actual.sublayers().size(); ++i) expectSameTree(*actual.sublayers()[i], *expected.sublayers()[i]);
+    for (std::size_t i = 0; i < actual.sublayers().size(); ++i)
+        expectSameTree(*actual.sublayers()[i], *expected.sublayers()[i]);
 }
 
-void expectSizedTo(const Layer& root, const Rect& bounds)
+void expectSizedTo(const Layer &root, const Rect &bounds)
 {
     EXPECT_EQ(root.frame(), bounds);
-    for (const auto& sublayer : root.sublayers()) EXPECT_EQ(sublayer->frame(), bounds);
+    for (const auto &sublayer : root.sublayers())
+        EXPECT_EQ(sublayer->frame(), bounds);
 }
 
 Gradients firstLayeredEntry()
 {
     for (const Gradients entry : Gradients::allCases()) {
-        if (!entry.layer()->sublayers().empty()) return entry;
+        if (!entry.layer()->sublayers().empty())
+            return entry;
     }
     ADD_FAILURE() << "the catalog has layered entries";
     return Gradients::deepBlue;
@@ -114,7 +117,7 @@ TEST_F(GradientViewsTest, EveryUpdateSwapsInOneFreshTreeAtTheSamePlace)
     GGradientView wrapper([&shown] { return shown; });
     wrapper.resize(120, 70);
     wrapper.show();
-    GradientsView& view = wrapper.uiView();
+    GradientsView &view = wrapper.uiView();
     EXPECT_EQ(view.size(), QSize(120, 70)) << "the platform view fills the wrapper";
 
     // Layers of someone else's below and above the tree stay where they are.
@@ -124,7 +127,8 @@ TEST_F(GradientViewsTest, EveryUpdateSwapsInOneFreshTreeAtTheSamePlace)
     view.layer().addSublayer(view.gradientLayer());
     view.layer().addSublayer(above);
 
-    const Gradients entries[] = {Gradients::deepBlue, Gradients::deepBlue, firstLayeredEntry(), *Gradients::fromRawValue(27),
+    const Gradients entries[] = {Gradients::deepBlue,         Gradients::deepBlue,
+                                 firstLayeredEntry(),         *Gradients::fromRawValue(27),
                                  *Gradients::fromRawValue(1), *Gradients::fromRawValue(1)};
     for (const Gradients entry : entries) {
         SCOPED_TRACE(entry.rawValue());
@@ -177,10 +181,13 @@ TEST_F(GradientViewsTest, EveryWebgradientsEntryDrawsAsItsTree)
             expectedRoot->setBounds({{0, 0}, {37, 23}});
             auto tree = entry.layer();
             tree->setFrame({{0, 0}, {37, 23}});
-            for (const auto& sublayer : tree->sublayers()) sublayer->setFrame({{0, 0}, {37, 23}});
+            for (const auto &sublayer : tree->sublayers())
+                sublayer->setFrame({{0, 0}, {37, 23}});
             expectedRoot->addSublayer(tree);
-            const ExactImage expected = render::testing::evaluate(*expectedRoot, ratio, transparent(painted.width(), painted.height()));
-            EXPECT_LE(worstDeviation(painted.constBits(), static_cast<std::size_t>(painted.bytesPerLine()), expected), 1.0);
+            const ExactImage expected =
+                render::testing::evaluate(*expectedRoot, ratio, transparent(painted.width(), painted.height()));
+            EXPECT_LE(worstDeviation(painted.constBits(), static_cast<std::size_t>(painted.bytesPerLine()), expected),
+                      1.0);
         }
     }
 }
@@ -213,14 +220,14 @@ TEST_F(GradientViewsTest, EveryUIGradientsEntryOnScreenMatchesItsRenderLayer)
     // stretched to: once with first draws of two colours, and once of four or more, where a list
     // of three or four colours cannot be stretched without bending.
     struct Draws {
-        const char* name;
+        const char *name;
         UIGradientFilter::Execution filter;
     };
     const Draws draws[] = {
         {"first draws of two colours", [](UIGradient g) { return g.data().colors.size() == 2; }},
         {"first draws of four colours or more", [](UIGradient g) { return g.data().colors.size() >= 4; }},
     };
-    for (const Draws& kind : draws) {
+    for (const Draws &kind : draws) {
         SCOPED_TRACE(kind.name);
         struct Registered {
             explicit Registered(UIGradientFilter::Execution filter) { Shufflehue::addFilter(std::move(filter)); }
@@ -234,7 +241,8 @@ TEST_F(GradientViewsTest, EveryUIGradientsEntryOnScreenMatchesItsRenderLayer)
             const std::shared_ptr<GradientLayer> expectedLayer = renderLayer(entry);
             expectedLayer->setFrame({{0, 0}, {30, 44}});
             const ExactImage expected = render::testing::evaluate(*expectedLayer, 1.0, transparent(30, 44));
-            EXPECT_LE(worstDeviation(painted.constBits(), static_cast<std::size_t>(painted.bytesPerLine()), expected), 1.0);
+            EXPECT_LE(worstDeviation(painted.constBits(), static_cast<std::size_t>(painted.bytesPerLine()), expected),
+                      1.0);
         }
     }
 }
@@ -243,7 +251,7 @@ TEST_F(GradientViewsTest, RGradientViewDrawsOnceThenShowsTheBoundEntry)
 {
     UIGradient bound = UIGradient::omolon;
     RGradientView wrapper([&bound] { return bound; });
-    ShufflehueView& view = wrapper.uiView();
+    ShufflehueView &view = wrapper.uiView();
     ASSERT_TRUE(view.gradient().has_value());
     EXPECT_EQ(Shufflehue::picker().previousGradient(), view.gradient()) << "making the view drew an entry";
     const auto drawn = view.gradient();

@@ -10,21 +10,21 @@
 #include <string>
 #include <vector>
 
+#include "app_string_table.h"
 #include "browser/menu/gradient_type_view.h"
 #include "browser/menu/menu_view.h"
 #include "browser/menu/navi_view.h"
 #include "controls/nice_button.h"
-#include "stored_settings/stored_settings.h"
 #include "platform/defaults/user_defaults.h"
 #include "platform/haptics/haptics.h"
 #include "platform/i18n/translations.h"
 #include "platform/router/navigator.h"
+#include "qt_test_support.h"
+#include "stored_settings/stored_settings.h"
 #include "toolkit/theme/palette.h"
 #include "toolkit/toggle/toggle.h"
 #include "toolkit/widgets/segmented_picker.h"
 #include "toolkit/widgets/step_slider.h"
-#include "app_string_table.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -96,7 +96,8 @@ TEST_F(MenuTest, SettingsButtonAndShortcut)
         EXPECT_EQ(navigator.history().size(), before + 1) << "appended, not replaced";
         EXPECT_EQ(navigator.history().at(before - 1), QStringLiteral("/uigradients"))
             << "going back returns to the catalog that was shown";
-        EXPECT_EQ(haptics.history(), row.haptics ? std::vector<Feedback>{Feedback::lightImpact} : std::vector<Feedback>{});
+        EXPECT_EQ(haptics.history(),
+                  row.haptics ? std::vector<Feedback>{Feedback::lightImpact} : std::vector<Feedback>{});
     }
 }
 
@@ -193,8 +194,8 @@ TEST_F(MenuTest, PanelsFlowIntoColumns)
         int columns;
         int panelWidth;
     };
-    for (const Row &row : {Row{1308, 3, 428}, Row{1307, 2, 428}, Row{868, 2, 428}, Row{867, 1, 428},
-                           Row{400, 1, 400}}) {
+    for (const Row &row :
+         {Row{1308, 3, 428}, Row{1307, 2, 428}, Row{868, 2, 428}, Row{867, 1, 428}, Row{400, 1, 400}}) {
         SCOPED_TRACE(row.width);
         menu->resize(row.width, menu->heightForWidth(row.width));
         QCoreApplication::processEvents();

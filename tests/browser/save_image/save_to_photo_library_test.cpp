@@ -33,7 +33,7 @@ render::Image checkerImage()
 {
     render::Image image(6, 6);
     for (int index = 0; index < 36; ++index) {
-        std::uint8_t* pixel = image.data() + index * 4;
+        std::uint8_t *pixel = image.data() + index * 4;
         pixel[0] = static_cast<std::uint8_t>(index * 7);
         pixel[1] = index % 2 == 0 ? 255 : 0;
         pixel[2] = 90;
@@ -46,7 +46,8 @@ class SaveToPhotoLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-    photos::LibraryOptions options(std::shared_ptr<photos::AuthorizationPrompt> prompt, photos::WriteStepHook hook = nullptr)
+    photos::LibraryOptions options(std::shared_ptr<photos::AuthorizationPrompt> prompt,
+                                   photos::WriteStepHook hook = nullptr)
     {
         return {root.filePath(QStringLiteral("Pictures/Huebloom")), root.filePath(QStringLiteral("authorization")),
                 std::move(prompt), std::move(hook)};
@@ -55,19 +56,21 @@ protected:
     // Starts a save and runs the main queue until it reports, or until everything it set off is
     // over without a report (the library's worker has answered and nothing is left on the main
     // queue), which is the outcome when access is refused.
-    std::vector<Report> saveAndCollect(photos::PhotoLibrary& library, std::optional<render::Image> image)
+    std::vector<Report> saveAndCollect(photos::PhotoLibrary &library, std::optional<render::Image> image)
     {
         std::vector<Report> reports;
         std::atomic<bool> settled{false};
-        saveToPhotoLibrary(library, application, std::move(image), [&](std::optional<ReportedError> error, bool failed) {
-            reports.push_back({std::move(error), failed, QThread::currentThread() == qApp->thread()});
-        });
+        saveToPhotoLibrary(
+            library, application, std::move(image), [&](std::optional<ReportedError> error, bool failed) {
+                reports.push_back({std::move(error), failed, QThread::currentThread() == qApp->thread()});
+            });
         // An empty change queued on the library's worker marks the point where the worker has done
         // what was queued before it. Three rounds cover the longest chain: the prompt on the main
         // queue, its answer on the worker, the change that answer queues.
         for (int round = 0; round < 3; ++round) {
             settled = false;
-            library.performChanges([](photos::ChangeRequest&) {}, [&](bool, std::optional<photos::Error>) { settled = true; });
+            library.performChanges([](photos::ChangeRequest &) {},
+                                   [&](bool, std::optional<photos::Error>) { settled = true; });
             while (!settled) {
                 QCoreApplication::processEvents();
             }
@@ -81,7 +84,7 @@ protected:
         return QDir(root.filePath(QStringLiteral("Pictures/Huebloom"))).entryList(QDir::Files | QDir::Hidden);
     }
 
-    QApplication& qtApplication = hb::testing::application();
+    QApplication &qtApplication = hb::testing::application();
     QTemporaryDir root;
     int settingsPagesOpened = 0;
     application::Application application{[this] { ++settingsPagesOpened; }};
@@ -91,7 +94,7 @@ TEST_F(SaveToPhotoLibraryTest, EveryAuthorisationStatusTakesItsBranch)
 {
     enum class Expect { saved, authorizationFailed, settingsPage };
     struct Case {
-        const char* name;
+        const char *name;
         int status;
         bool promptAllows;
         int prompts;
@@ -108,7 +111,7 @@ TEST_F(SaveToPhotoLibraryTest, EveryAuthorisationStatusTakesItsBranch)
         {"a status above 4 counts as not asked, declined", 5, false, 1, Expect::authorizationFailed},
         {"a much larger status too", 77, true, 1, Expect::saved},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         QDir(root.filePath(QStringLiteral("Pictures"))).removeRecursively();
         settingsPagesOpened = 0;
@@ -192,19 +195,22 @@ TEST_F(SaveToPhotoLibraryTest, TwoQuickSavesGiveTwoPicturesOfTheImage)
     }
     const QStringList files = savedFiles();
     ASSERT_EQ(files.size(), 2);
-    for (const QString& name : files) {
+    for (const QString &name : files) {
         QFile file(QDir(root.filePath(QStringLiteral("Pictures/Huebloom"))).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const auto decoded = png::testing::decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        const auto decoded = png::testing::decode(
+            {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
         ASSERT_TRUE(decoded);
-        EXPECT_TRUE(std::equal(decoded.value().pixels.begin(), decoded.value().pixels.end(), image.bytes().begin(), image.bytes().end()));
+        EXPECT_TRUE(std::equal(decoded.value().pixels.begin(), decoded.value().pixels.end(), image.bytes().begin(),
+                               image.bytes().end()));
     }
 }
 
 TEST_F(SaveToPhotoLibraryTest, TheLibrarysFailureIsReportedWithItsOwnDescription)
 {
-    photos::PhotoLibrary library(options(nullptr, [](photos::WriteStep step) { return step == photos::WriteStep::write ? ENOSPC : 0; }));
+    photos::PhotoLibrary library(
+        options(nullptr, [](photos::WriteStep step) { return step == photos::WriteStep::write ? ENOSPC : 0; }));
     library.setAuthorizationStatus(AuthorizationStatus::authorized);
     const std::vector<Report> reports = saveAndCollect(library, checkerImage());
     ASSERT_EQ(reports.size(), 1U);
@@ -221,10 +227,10 @@ TEST(SaveImageError, DescriptionsForLogsAndForPeople)
     struct Case {
         SaveImageError error;
         int code;
-        const char* debug;
-        const char* shown;
+        const char *debug;
+        const char *shown;
     };
-    for (const Case& row : {Case{SaveImageError::photoAuthorizationFailed, 0, "Photo authorization failed",
+    for (const Case &row : {Case{SaveImageError::photoAuthorizationFailed, 0, "Photo authorization failed",
                                  "The operation couldn’t be completed. (Huebloom.SaveImageError error 0.)"},
                             Case{SaveImageError::noImage, 1, "No image",
                                  "The operation couldn’t be completed. (Huebloom.SaveImageError error 1.)"}}) {

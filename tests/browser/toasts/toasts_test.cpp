@@ -1,8 +1,8 @@
 #include "browser/toasts/container_configuration.h"
 #include "browser/toasts/message.h"
 
-#include "toolkit/overlay/overlay_manager.h"
 #include "qt_test_support.h"
+#include "toolkit/overlay/overlay_manager.h"
 
 #include <QApplication>
 #include <QImage>
@@ -60,32 +60,33 @@ protected:
         narrow.setParent(&window);
         narrow.setGeometry(700, 0, 300, 400);
         window.show();
-        manager.attachContainer(&wide, QStringLiteral("wide"), std::make_shared<ContainerConfigurationForQueueMessage>());
+        manager.attachContainer(&wide, QStringLiteral("wide"),
+                                std::make_shared<ContainerConfigurationForQueueMessage>());
         manager.attachContainer(&narrow, QStringLiteral("narrow"),
                                 std::make_shared<ContainerConfigurationForQueueMessage>());
     }
 
-    Message* show(const QString& container, double height = 60, const char* text = "Copied")
+    Message *show(const QString &container, double height = 60, const char *text = "Copied")
     {
         auto message = std::make_unique<Message>(height, theme::PlatformColor::systemBackground,
                                                  LocalizedStringKey{"hb::browser::GradientCardView", text},
                                                  theme::PlatformColor::green);
-        Message* shown = message.get();
+        Message *shown = message.get();
         manager.show(std::move(message), container);
         return shown;
     }
 
-    std::vector<OverlayView*> onScreen(const QString& container) const
+    std::vector<OverlayView *> onScreen(const QString &container) const
     {
         return manager.container(container)->viewsOnScreen();
     }
 
-    QRect placeOf(const QString& container, const OverlayView* view) const
+    QRect placeOf(const QString &container, const OverlayView *view) const
     {
         return manager.container(container)->targetGeometry(view);
     }
 
-    QApplication& application = hb::testing::application();
+    QApplication &application = hb::testing::application();
     overlay::ManualClock clock;
     overlay::OverlayManager manager{clock};
     QWidget window;
@@ -96,13 +97,13 @@ protected:
 TEST_F(ToastQueueTest, ThreeShowAtOnceAndTheFourthHalfASecondAfterTheFirstLeaves)
 {
     const QString card = QStringLiteral("wide");
-    Message* first = show(card);
+    Message *first = show(card);
     clock.advance(1000ms);
-    Message* second = show(card);
-    Message* third = show(card);
+    Message *second = show(card);
+    Message *third = show(card);
     clock.advance(200ms);
-    Message* fourth = show(card);
-    EXPECT_EQ(onScreen(card), (std::vector<OverlayView*>{first, second, third}));
+    Message *fourth = show(card);
+    EXPECT_EQ(onScreen(card), (std::vector<OverlayView *>{first, second, third}));
     EXPECT_EQ(manager.container(card)->waitingCount(), 1U);
 
     // Three 60-point toasts 10 apart with 20 below: 220 points centred in 400, so the middle of
@@ -114,16 +115,16 @@ TEST_F(ToastQueueTest, ThreeShowAtOnceAndTheFourthHalfASecondAfterTheFirstLeaves
     clock.advance(799ms);  // 1.999 s
     EXPECT_EQ(onScreen(card).size(), 3U);
     clock.advance(1ms);  // two seconds after the first was shown
-    EXPECT_EQ(onScreen(card), (std::vector<OverlayView*>{second, third}));
+    EXPECT_EQ(onScreen(card), (std::vector<OverlayView *>{second, third}));
     clock.advance(499ms);
     EXPECT_EQ(onScreen(card).size(), 2U);
     clock.advance(1ms);  // 2.5 s
-    EXPECT_EQ(onScreen(card), (std::vector<OverlayView*>{second, third, fourth}));
+    EXPECT_EQ(onScreen(card), (std::vector<OverlayView *>{second, third, fourth}));
     EXPECT_EQ(manager.container(card)->waitingCount(), 0U);
 
     // Each leaves two seconds after it came.
     clock.advance(500ms);  // 3 s
-    EXPECT_EQ(onScreen(card), (std::vector<OverlayView*>{fourth}));
+    EXPECT_EQ(onScreen(card), (std::vector<OverlayView *>{fourth}));
     clock.advance(1499ms);
     EXPECT_EQ(onScreen(card).size(), 1U);
     clock.advance(1ms);  // 4.5 s
@@ -133,16 +134,16 @@ TEST_F(ToastQueueTest, ThreeShowAtOnceAndTheFourthHalfASecondAfterTheFirstLeaves
 TEST_F(ToastQueueTest, ATappedToastLeavesAtOnceAndTheOthersKeepTheirTime)
 {
     const QString card = QStringLiteral("wide");
-    Message* tapped = show(card);
-    Message* kept = show(card);
+    Message *tapped = show(card);
+    Message *kept = show(card);
     clock.advance(100ms);
     QTest::mouseClick(tapped, Qt::LeftButton, {}, tapped->rect().center());
-    EXPECT_EQ(onScreen(card), (std::vector<OverlayView*>{kept}));
+    EXPECT_EQ(onScreen(card), (std::vector<OverlayView *>{kept}));
     // The one left moves to the middle: 60 high, 20 below, centred in 400.
     EXPECT_EQ(placeOf(card, kept), QRect(80, 160, 440, 60));
 
     clock.advance(1899ms);
-    EXPECT_EQ(onScreen(card), (std::vector<OverlayView*>{kept}));
+    EXPECT_EQ(onScreen(card), (std::vector<OverlayView *>{kept}));
     clock.advance(1ms);
     EXPECT_TRUE(onScreen(card).empty());
 }
@@ -150,7 +151,7 @@ TEST_F(ToastQueueTest, ATappedToastLeavesAtOnceAndTheOthersKeepTheirTime)
 TEST_F(ToastQueueTest, AToastKeepsItsMarginsAndHeightOnANarrowCard)
 {
     struct Case {
-        const char* name;
+        const char *name;
         QString card;
         double height;
         QRect place;
@@ -161,9 +162,9 @@ TEST_F(ToastQueueTest, AToastKeepsItsMarginsAndHeightOnANarrowCard)
         {"narrow card: shrinks, margins kept", QStringLiteral("narrow"), 60, {0, 160, 300, 60}, {20, 0, 260, 60}},
         {"a failure is 200 high", QStringLiteral("narrow"), 200, {0, 90, 300, 200}, {20, 0, 260, 200}},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
-        Message* message = show(row.card, row.height,
+        Message *message = show(row.card, row.height,
                                 "The picture could not be saved because the disk is full, a text longer than a line.");
         EXPECT_EQ(placeOf(row.card, message), row.place);
         // Where its transition ends.
@@ -220,8 +221,8 @@ TEST(ToastLook, ALongTextKeepsThePaddingInsideTheFill)
 
 TEST_F(ToastQueueTest, ATextThatIsNotAKeyShowsAsItIs)
 {
-    const char* description = "The operation couldn’t be completed. (Huebloom.SaveImageError error 0.)";
-    Message* message = show(QStringLiteral("wide"), 200, description);
+    const char *description = "The operation couldn’t be completed. (Huebloom.SaveImageError error 0.)";
+    Message *message = show(QStringLiteral("wide"), 200, description);
     EXPECT_EQ(message->shownText(), QString::fromUtf8(description));
     EXPECT_EQ(message->accessibleName(), QString::fromUtf8(description));
 }

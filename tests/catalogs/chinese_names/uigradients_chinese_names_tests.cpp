@@ -23,7 +23,7 @@ namespace {
 TEST(UIGradientsChineseNames, ConcurrentFirstUseSeesOneDictionary)
 {
     constexpr std::size_t threadCount = 8;
-    std::array<const UIGradientsChineseNames*, threadCount> seen{};
+    std::array<const UIGradientsChineseNames *, threadCount> seen{};
     std::array<std::size_t, threadCount> sizes{};
     std::latch start(threadCount);
     std::vector<std::thread> threads;
@@ -34,7 +34,7 @@ TEST(UIGradientsChineseNames, ConcurrentFirstUseSeesOneDictionary)
             sizes[i] = seen[i]->size();
         });
     }
-    for (std::thread& thread : threads) {
+    for (std::thread &thread : threads) {
         thread.join();
     }
     for (std::size_t i = 0; i < threadCount; ++i) {
@@ -61,7 +61,7 @@ TEST(UIGradientsChineseNames, TellingRows)
         {380, "Dusty Grass", "灰尘草"},
         {381, "Visual Blue", "视觉蓝色"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.english);
         const std::optional<UIGradient> entry = UIGradient::fromRawValue(row.rawValue);
         ASSERT_TRUE(entry.has_value());
@@ -75,13 +75,13 @@ TEST(UIGradientsChineseNames, TellingRows)
 TEST(UIGradientsChineseNames, KeysAreExactlyTheCatalogNamesInCatalogOrder)
 {
     const std::span<const translations_detail::NamePair> pairs = translations_detail::uiGradientsNamePairs();
-    const std::vector<UIGradient>& entries = UIGradient::allCases();
+    const std::vector<UIGradient> &entries = UIGradient::allCases();
     ASSERT_EQ(pairs.size(), entries.size());
     for (std::size_t k = 0; k < pairs.size(); ++k) {
         EXPECT_EQ(pairs[k].english, entries[k].data().name) << "pair " << k;
     }
 
-    const UIGradientsChineseNames& dictionary = uiGradientsChineseNames();
+    const UIGradientsChineseNames &dictionary = uiGradientsChineseNames();
     EXPECT_EQ(dictionary.size(), 382u);
     std::set<std::string> catalogNames;
     for (const UIGradient entry : entries) {
@@ -89,7 +89,7 @@ TEST(UIGradientsChineseNames, KeysAreExactlyTheCatalogNamesInCatalogOrder)
         catalogNames.insert(name);
         EXPECT_TRUE(dictionary.contains(name)) << name;
     }
-    for (const auto& [english, chinese] : dictionary) {
+    for (const auto &[english, chinese] : dictionary) {
         EXPECT_TRUE(catalogNames.contains(std::string(english))) << english << " names no entry";
     }
 }
@@ -147,7 +147,7 @@ TEST(UIGradientsChineseNames, TextsThatAreNoCatalogNameFindNothing)
         {"Black Rose", "the accent counts"},
         {"紫色", "a Chinese name is no key"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         EXPECT_FALSE(uiGradientsChineseName(row.text).has_value()) << row.why;
     }
 }

@@ -19,14 +19,11 @@ TEST(WebgradientsChineseNames, TellingRows)
         std::string_view chinese;
     };
     const Row rows[] = {
-        {Gradients::warmFlame, "温暖的火焰"},
-        {Gradients::nightFade, "夜色渐消"},
-        {Gradients::dustyGrass, "灰尘草色"},
-        {Gradients::deepBlue, "深蓝色"},
-        {Gradients::perfectBlue, "完美蓝色"},
-        {Gradients::spikyNaga, "尖刺的Naga"},
+        {Gradients::warmFlame, "温暖的火焰"}, {Gradients::nightFade, "夜色渐消"},
+        {Gradients::dustyGrass, "灰尘草色"},  {Gradients::deepBlue, "深蓝色"},
+        {Gradients::perfectBlue, "完美蓝色"}, {Gradients::spikyNaga, "尖刺的Naga"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         EXPECT_EQ(chineseName(row.gradient), row.chinese) << row.gradient.name();
     }
 }

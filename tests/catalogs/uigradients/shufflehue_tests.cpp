@@ -44,19 +44,18 @@ struct ScriptedBits {
 ScriptedBits drawing(std::initializer_list<std::int64_t> rawValues)
 {
     ScriptedBits bits;
-    for (const std::int64_t rawValue : rawValues) bits.script.push_back(bitsForIndex(static_cast<std::uint64_t>(rawValue)));
+    for (const std::int64_t rawValue : rawValues)
+        bits.script.push_back(bitsForIndex(static_cast<std::uint64_t>(rawValue)));
     return bits;
 }
 
-UIGradient entry(std::int64_t rawValue)
-{
-    return *UIGradient::fromRawValue(rawValue);
-}
+UIGradient entry(std::int64_t rawValue) { return *UIGradient::fromRawValue(rawValue); }
 
 // Makes `rawValue` the picker's previous pick through the public operations alone.
-void pickFirst(ShufflehuePicker& picker, std::int64_t rawValue)
+void pickFirst(ShufflehuePicker &picker, std::int64_t rawValue)
 {
-    auto only = std::make_shared<const UIGradientFilter>("only", [rawValue](UIGradient g) { return g.rawValue() == rawValue; });
+    auto only =
+        std::make_shared<const UIGradientFilter>("only", [rawValue](UIGradient g) { return g.rawValue() == rawValue; });
     picker.addFilter(only);
     ASSERT_EQ(picker.randomize().rawValue(), rawValue);
     picker.removeFilter(*only);
@@ -68,7 +67,7 @@ TEST(ShufflehueIndex, DrawsAgainOnlyWhereTheProductWouldBias)
     EXPECT_EQ(static_cast<std::uint64_t>((static_cast<UInt128>(1) << 64) % catalogSize), 26u)
         << "the redraw threshold for the catalog's size";
     struct Row {
-        const char* name;
+        const char *name;
         std::vector<std::uint64_t> script;
         std::uint64_t index;
         std::size_t draws;
@@ -77,10 +76,13 @@ TEST(ShufflehueIndex, DrawsAgainOnlyWhereTheProductWouldBias)
         {"zero bits give a low half of 0, below 26: drawn again", {0, 1}, 0, 2},
         {"one gives a low half of 382, kept", {1}, 0, 1},
         {"all ones give the last index", {~std::uint64_t{0}}, 381, 1},
-        {"exactly half the range lands on a whole product, low half 0: drawn again", {std::uint64_t{1} << 63, (std::uint64_t{1} << 63) + 1}, 191, 2},
+        {"exactly half the range lands on a whole product, low half 0: drawn again",
+         {std::uint64_t{1} << 63, (std::uint64_t{1} << 63) + 1},
+         191,
+         2},
         {"the lowest value of an index keeps it", {bitsForIndex(200)}, 200, 1},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         ScriptedBits bits{row.script};
         EXPECT_EQ(uniformIndex(catalogSize, bits.source()), row.index);
@@ -123,8 +125,8 @@ TEST(ShufflehueRandomize, NeverRepeatsTheColoursOfThePreviousPick)
     // Each pair shares its colour list under two names. After one of them, the twin and the entry
     // itself are drawn and refused, and the third draw is taken.
     const std::pair<std::int64_t, std::int64_t> twins[] = {{9, 19}, {11, 20}, {33, 342}, {154, 343}, {215, 344}};
-    for (const auto& [first, second] : twins) {
-        for (const auto& [previous, twin] : {std::pair{first, second}, std::pair{second, first}}) {
+    for (const auto &[first, second] : twins) {
+        for (const auto &[previous, twin] : {std::pair{first, second}, std::pair{second, first}}) {
             SCOPED_TRACE(testing::Message() << "after " << previous);
             ScriptedBits bits = drawing({previous, twin, previous, 100});
             ShufflehuePicker scripted(bits.source());
@@ -184,7 +186,8 @@ TEST(ShufflehueRandomize, AsksAFilterOnlyAboutCandidatesTheRepeatRuleLetThrough)
     ShufflehuePicker scanning(sevens.source());
     std::set<std::int64_t> refused;
     for (std::int64_t i = 0; i < 382; ++i) {
-        if (i != 5) refused.insert(i);
+        if (i != 5)
+            refused.insert(i);
     }
     scanning.addFilter(counting(refused));
     EXPECT_EQ(scanning.randomize().rawValue(), 5);
@@ -229,14 +232,17 @@ TEST(ShufflehueFilters, PassesUntilTheFirstRefusal)
     EXPECT_EQ(laterAsked, 1) << "no filter is asked after a refusal";
 }
 
-bool isUpperCaseUUID(const std::string& text)
+bool isUpperCaseUUID(const std::string &text)
 {
-    if (text.size() != 36) return false;
+    if (text.size() != 36)
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool hyphen = i == 8 || i == 13 || i == 18 || i == 23;
         const char c = text[i];
-        if (hyphen != (c == '-')) return false;
-        if (!hyphen && !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'))) return false;
+        if (hyphen != (c == '-'))
+            return false;
+        if (!hyphen && !(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')))
+            return false;
     }
     return text[14] == '4';
 }

@@ -34,8 +34,7 @@ std::vector<Color> parsed(std::initializer_list<std::string_view> texts)
 std::vector<std::string_view> textsOf(UIGradient gradient)
 {
     std::vector<std::string_view> texts;
-    for (std::string_view text :
-         catalogEntries[static_cast<std::size_t>(gradient.rawValue())].colorTexts()) {
+    for (std::string_view text : catalogEntries[static_cast<std::size_t>(gradient.rawValue())].colorTexts()) {
         texts.push_back(text);
     }
     return texts;
@@ -44,9 +43,8 @@ std::vector<std::string_view> textsOf(UIGradient gradient)
 // Counts Unicode scalar values of well-formed UTF-8.
 std::size_t characterCount(std::string_view text)
 {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char byte) {
-        return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        text.begin(), text.end(), [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
 }
 
 TEST(UIGradientRawValue, ConstructsOnlyInsideTheCatalog)
@@ -62,7 +60,7 @@ TEST(UIGradientRawValue, ConstructsOnlyInsideTheCatalog)
         {std::numeric_limits<std::int64_t>::min(), std::nullopt},
         {std::numeric_limits<std::int64_t>::max(), std::nullopt},
     };
-    for (const auto& [rawValue, expected] : cases) {
+    for (const auto &[rawValue, expected] : cases) {
         EXPECT_EQ(UIGradient::fromRawValue(rawValue), expected) << "raw value " << rawValue;
     }
 }
@@ -80,7 +78,7 @@ TEST(UIGradientRawValue, RoundTripsForEveryCase)
 
 TEST(UIGradientAllCases, ListsTheCatalogInOrderOnce)
 {
-    const std::vector<UIGradient>& all = UIGradient::allCases();
+    const std::vector<UIGradient> &all = UIGradient::allCases();
     ASSERT_EQ(all.size(), 382u);
     for (std::size_t index = 0; index < all.size(); ++index) {
         EXPECT_EQ(all[index].rawValue(), static_cast<std::int64_t>(index));
@@ -94,15 +92,15 @@ TEST(UIGradientAllCases, FirstUsesFromSeveralThreadsShareOneList)
 {
     // Meaningful only when this is the first use in the process; the sanitizer build then also
     // checks the one-time initialisation for data races.
-    std::vector<const std::vector<UIGradient>*> seen(8, nullptr);
+    std::vector<const std::vector<UIGradient> *> seen(8, nullptr);
     std::vector<std::thread> threads;
-    for (auto& slot : seen) {
+    for (auto &slot : seen) {
         threads.emplace_back([&slot] { slot = &UIGradient::allCases(); });
     }
-    for (auto& thread : threads) {
+    for (auto &thread : threads) {
         thread.join();
     }
-    for (const auto* list : seen) {
+    for (const auto *list : seen) {
         EXPECT_EQ(list, &UIGradient::allCases());
     }
 }
@@ -137,14 +135,15 @@ TEST(UIGradientData, RepresentativeEntries)
         {UIGradient::radioactiveHeat, 4, "Radioactive Heat", {"#F7941E", "#72C6EF", "#00A651"}},
         {UIGradient::sky, 27, "Sky", {"#076585", "#fff"}},
         {UIGradient::hydrogen, 283, "Hydrogen", {"#667db6", "#0082c8", "#0082c8", "#667db6"}},
-        {UIGradient::elateTheEuge, 364, "Elate The Euge",
-         {"#8BDEDA", "43ADD0", "998EE0", "E17DC2", "EF9393"}},
-        {UIGradient::aftertheRain, 378, "After the Rain",
+        {UIGradient::elateTheEuge, 364, "Elate The Euge", {"#8BDEDA", "43ADD0", "998EE0", "E17DC2", "EF9393"}},
+        {UIGradient::aftertheRain,
+         378,
+         "After the Rain",
          {"#ff75c3", "#ffa647", "#ffe83f", "#9fff5b", "#70e2ff", "#cd93ff"}},
         {UIGradient::dustyGrass, 380, "Dusty Grass", {"#d4fc79", "#96e6a1"}},
         {UIGradient::visualBlue, 381, "Visual Blue", {"#003d4d", "#00c996"}},
     };
-    for (const RepresentativeEntry& entry : entries) {
+    for (const RepresentativeEntry &entry : entries) {
         SCOPED_TRACE(std::string(entry.name));
         EXPECT_EQ(entry.gradient.rawValue(), entry.rawValue);
         EXPECT_EQ(textsOf(entry.gradient), entry.texts) << "texts are kept as the collection writes them";
@@ -202,7 +201,7 @@ TEST(UIGradientData, NamesThatShapeTheCaseIdentifiers)
         {UIGradient::aftertheRain, "After the Rain"},
         {UIGradient::blackRos, "Black Ros\xC3\xA9"},
     };
-    for (const auto& [gradient, name] : cases) {
+    for (const auto &[gradient, name] : cases) {
         EXPECT_EQ(gradient.data().name, name);
     }
 }
@@ -211,8 +210,8 @@ TEST(UIGradientData, OnlyEntry226HasANonAsciiLetterStoredPrecomposed)
 {
     for (const UIGradient gradient : UIGradient::allCases()) {
         const std::string name = gradient.data().name;
-        const bool ascii = std::all_of(name.begin(), name.end(),
-                                       [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
+        const bool ascii =
+            std::all_of(name.begin(), name.end(), [](char byte) { return static_cast<unsigned char>(byte) < 0x80; });
         EXPECT_EQ(ascii, gradient.rawValue() != 226) << gradient.rawValue() << " " << name;
     }
     // U+00E9 as two bytes, not "e" followed by the combining accent U+0301.
@@ -232,8 +231,8 @@ TEST(UIGradientData, NamesAreUniqueShortAndOfTheAllowedCharacters)
         for (char byte : name) {
             const auto value = static_cast<unsigned char>(byte);
             const bool allowed = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                                 (byte >= '0' && byte <= '9') || byte == ' ' || byte == '&' ||
-                                 byte == '\'' || byte == '+' || value >= 0x80;
+                                 (byte >= '0' && byte <= '9') || byte == ' ' || byte == '&' || byte == '\'' ||
+                                 byte == '+' || value >= 0x80;
             EXPECT_TRUE(allowed) << "character " << byte;
         }
         EXPECT_TRUE(names.insert(name).second) << "repeated name";
@@ -243,10 +242,9 @@ TEST(UIGradientData, NamesAreUniqueShortAndOfTheAllowedCharacters)
 
 TEST(UIGradientData, ColourCountsPerEntry)
 {
-    const std::set<std::int64_t> threeColours = {0,   4,   13,  15,  16,  23,  37,  48,  58,
-                                                 141, 142, 228, 234, 266, 273, 280, 294, 303,
-                                                 305, 313, 318, 320, 330, 334, 336, 339, 340,
-                                                 341, 345, 350, 351, 354, 356, 360, 367, 377};
+    const std::set<std::int64_t> threeColours = {0,   4,   13,  15,  16,  23,  37,  48,  58,  141, 142, 228,
+                                                 234, 266, 273, 280, 294, 303, 305, 313, 318, 320, 330, 334,
+                                                 336, 339, 340, 341, 345, 350, 351, 354, 356, 360, 367, 377};
     const std::set<std::int64_t> fourColours = {282, 283, 284, 347};
     const std::set<std::int64_t> fiveColours = {348, 364, 368, 375};
     const std::set<std::int64_t> sixColours = {378};
@@ -285,13 +283,10 @@ TEST(UIGradientData, ColourTextsAreHashAndSixDigitsSaveTheTwoIrregularEntries)
             continue;  // checked with the representative entries
         }
         for (std::string_view text : textsOf(*UIGradient::fromRawValue(rawValue))) {
-            EXPECT_TRUE(text.size() == 7 && text[0] == '#' &&
-                        std::all_of(text.begin() + 1, text.end(), isHexDigit))
+            EXPECT_TRUE(text.size() == 7 && text[0] == '#' && std::all_of(text.begin() + 1, text.end(), isHexDigit))
                 << "raw value " << rawValue << ": \"" << text << "\"";
-            lowerCaseTexts += std::any_of(text.begin(), text.end(),
-                                          [](char c) { return c >= 'a' && c <= 'f'; })
-                                  ? 1u
-                                  : 0u;
+            lowerCaseTexts +=
+                std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'f'; }) ? 1u : 0u;
         }
     }
     EXPECT_GT(lowerCaseTexts, 0u) << "letter case must survive into the table";
@@ -315,7 +310,7 @@ TEST(UIGradientData, ExactlyFivePairsShareAColourList)
     const std::vector<std::pair<std::size_t, std::size_t>> expected = {
         {9, 19}, {11, 20}, {33, 342}, {154, 343}, {215, 344}};
     ASSERT_EQ(identical, expected);
-    for (const auto& [first, second] : expected) {
+    for (const auto &[first, second] : expected) {
         const auto a = *UIGradient::fromRawValue(static_cast<std::int64_t>(first));
         const auto b = *UIGradient::fromRawValue(static_cast<std::int64_t>(second));
         EXPECT_EQ(textsOf(a), textsOf(b)) << "the same texts, not merely the same colours";
@@ -327,7 +322,7 @@ TEST(UIGradientData, ColoursMayRepeatWithinAnEntry)
 {
     for (const std::int64_t rawValue : {283, 351, 360}) {
         auto colors = UIGradient::fromRawValue(rawValue)->data().colors;
-        const auto repeated = std::any_of(colors.begin(), colors.end(), [&](const Color& color) {
+        const auto repeated = std::any_of(colors.begin(), colors.end(), [&](const Color &color) {
             return std::count(colors.begin(), colors.end(), color) > 1;
         });
         EXPECT_TRUE(repeated) << "raw value " << rawValue;
@@ -337,15 +332,15 @@ TEST(UIGradientData, ColoursMayRepeatWithinAnEntry)
 TEST(UIGradientMetadata, PredominantlyLight)
 {
     const std::pair<UIGradient, bool> cases[] = {
-        {UIGradient::purple, false},          // one light, one not: a tie
+        {UIGradient::purple, false},  // one light, one not: a tie
         {UIGradient::radioactiveHeat, true},  // two of three light
-        {UIGradient::dustyGrass, true},       // all light
-        {UIGradient::aftertheRain, true},     // all six light
-        {UIGradient::visualBlue, false},      // a tie
-        {UIGradient::hydrogen, false},        // none light
-        {UIGradient::sky, false},             // the gray fallback of "#fff" is not light
+        {UIGradient::dustyGrass, true},  // all light
+        {UIGradient::aftertheRain, true},  // all six light
+        {UIGradient::visualBlue, false},  // a tie
+        {UIGradient::hydrogen, false},  // none light
+        {UIGradient::sky, false},  // the gray fallback of "#fff" is not light
     };
-    for (const auto& [gradient, expected] : cases) {
+    for (const auto &[gradient, expected] : cases) {
         EXPECT_EQ(gradient.metadata().isPredominantlyLight, expected) << gradient.data().name;
     }
 }

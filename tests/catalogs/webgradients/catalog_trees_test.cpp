@@ -36,8 +36,8 @@ struct ExpectedGradient {
 ExpectedGradient linear(Direction direction, std::vector<Color> colors, std::vector<double> locations,
                         std::optional<BlendMode> filter = std::nullopt)
 {
-    return {GradientLayerType::axial, direction.startPoint(), direction.endPoint(), std::move(colors),
-            std::move(locations), filter};
+    return {GradientLayerType::axial, direction.startPoint(), direction.endPoint(),
+            std::move(colors),        std::move(locations),   filter};
 }
 
 ExpectedGradient radial(Point start, Point end, std::vector<Color> colors, std::vector<double> locations,
@@ -54,9 +54,9 @@ struct ExpectedTree {
     std::vector<ExpectedGradient> sublayers;
 };
 
-void expectGradient(const Layer& layer, const ExpectedGradient& expected)
+void expectGradient(const Layer &layer, const ExpectedGradient &expected)
 {
-    const auto* gradient = layer.asGradientLayer();
+    const auto *gradient = layer.asGradientLayer();
     ASSERT_NE(gradient, nullptr) << "not a gradient layer";
     EXPECT_EQ(gradient->type(), expected.type);
     EXPECT_EQ(gradient->startPoint(), expected.start);
@@ -71,7 +71,7 @@ void expectGradient(const Layer& layer, const ExpectedGradient& expected)
     }
 }
 
-void expectTree(const Layer& root, const ExpectedTree& expected)
+void expectTree(const Layer &root, const ExpectedTree &expected)
 {
     EXPECT_EQ(root.backgroundColor(), expected.background);
     if (expected.rootGradient) {
@@ -83,14 +83,14 @@ void expectTree(const Layer& root, const ExpectedTree& expected)
     ASSERT_EQ(root.sublayers().size(), expected.sublayers.size());
     for (std::size_t position = 0; position < expected.sublayers.size(); ++position) {
         SCOPED_TRACE(::testing::Message() << "sublayer " << position);
-        const Layer& sublayer = *root.sublayers()[position];
+        const Layer &sublayer = *root.sublayers()[position];
         expectGradient(sublayer, expected.sublayers[position]);
         EXPECT_FALSE(sublayer.backgroundColor().has_value());
         EXPECT_TRUE(sublayer.sublayers().empty());
     }
 }
 
-const std::vector<ExpectedTree>& listedTrees()
+const std::vector<ExpectedTree> &listedTrees()
 {
     static const std::vector<ExpectedTree> trees = [] {
         const auto top = Direction::top();
@@ -98,64 +98,102 @@ const std::vector<ExpectedTree>& listedTrees()
         const auto bottom = Direction::bottom();
         std::vector<ExpectedTree> rows{
             // Plain linear entries: the root is the one gradient layer.
-            {Gradients::warmFlame, {},
-             linear(Direction::degree(45), {opaque(0xFF9A9E), opaque(0xFAD0C4), opaque(0xFAD0C4)}, {0, 0.99, 1}), {}},
+            {Gradients::warmFlame,
+             {},
+             linear(Direction::degree(45), {opaque(0xFF9A9E), opaque(0xFAD0C4), opaque(0xFAD0C4)}, {0, 0.99, 1}),
+             {}},
             {Gradients::nightFade, {}, linear(top, {opaque(0xA18CD1), opaque(0xFBC2EB)}, {0, 1}), {}},
-            {Gradients::springWarmth, {},
-             linear(top, {opaque(0xFAD0C4), opaque(0xFAD0C4), opaque(0xFFD1FF)}, {0, 0.01, 1}), {}},
+            {Gradients::springWarmth,
+             {},
+             linear(top, {opaque(0xFAD0C4), opaque(0xFAD0C4), opaque(0xFFD1FF)}, {0, 0.01, 1}),
+             {}},
             {Gradients::juicyPeach, {}, linear(right, {opaque(0xFFECD2), opaque(0xFCB69F)}, {0, 1}), {}},
-            {Gradients::youngPassion, {},
+            {Gradients::youngPassion,
+             {},
              linear(right,
                     {opaque(0xFF8177), opaque(0xFF867A), opaque(0xFF8C7F), opaque(0xF99185), opaque(0xCF556C),
                      opaque(0xB12A5B)},
                     {0, 0, 0.21, 0.52, 0.78, 1}),
              {}},
-            {Gradients::deepBlue, {},
-             {{GradientLayerType::axial, {0, 0.5}, {1, 0.5},
-               {Color::rgb(106 / 255.0, 17 / 255.0, 203 / 255.0, 1), Color::rgb(37 / 255.0, 117 / 255.0, 252 / 255.0, 1)},
-               {0, 1}, std::nullopt}},
+            {Gradients::deepBlue,
+             {},
+             {{GradientLayerType::axial,
+               {0, 0.5},
+               {1, 0.5},
+               {Color::rgb(106 / 255.0, 17 / 255.0, 203 / 255.0, 1),
+                Color::rgb(37 / 255.0, 117 / 255.0, 252 / 255.0, 1)},
+               {0, 1},
+               std::nullopt}},
              {}},
-            {Gradients::coldEvening, {},
-             linear(top, {opaque(0x0C3483), opaque(0xA2B6DF), opaque(0x6B8CCE), opaque(0xA2B6DF)}, {0, 1, 1, 1}), {}},
-            {Gradients::perfectBlue, {},
+            {Gradients::coldEvening,
+             {},
+             linear(top, {opaque(0x0C3483), opaque(0xA2B6DF), opaque(0x6B8CCE), opaque(0xA2B6DF)}, {0, 1, 1, 1}),
+             {}},
+            {Gradients::perfectBlue,
+             {},
              linear(Direction::degree(-225), {opaque(0x3D4E81), opaque(0x5753C9), opaque(0x6E7FF3)}, {0, 0.48, 1}),
              {}},
             // The radial entry.
-            {Gradients::ariellesSmile, {},
+            {Gradients::ariellesSmile,
+             {},
              radial({0.5, 0.5}, {1.5, 1.5}, {opaque(0x16D9E3), opaque(0x30C7EC), opaque(0x46AEF7)}, {0, 0.47, 1}),
              {}},
             // The ten layered entries.
-            {Gradients::coupDeGrace, opaque(0xDCD9D4), {},
+            {Gradients::coupDeGrace,
+             opaque(0xDCD9D4),
+             {},
              {radial({0.5, 0}, {1.5, 2}, {white(0.01), black(0.01)}, {0, 1}, BlendMode::screen),
               linear(bottom, {white(0.05), black(0.05)}, {0, 1}, BlendMode::softLight)}},
-            {Gradients::loonCrest, opaque(0x989898), {},
+            {Gradients::loonCrest,
+             opaque(0x989898),
+             {},
              {linear(bottom, {white(0.15), black(0.15)}, {0, 1}, BlendMode::multiply),
               radial({0.5, 0}, {0.5, 1}, {white(0.4), black(0.4)}, {0, 1.2}, BlendMode::multiply)}},
-            {Gradients::aboveClouds, {}, {},
+            {Gradients::aboveClouds,
+             {},
+             {},
              {linear(Direction::left(), {opaque(0xBDBBBE), opaque(0x9D9EA3)}, {0, 1}),
               radial({0.88, 0}, {2.38, 1.5}, {white(0.25), opaque(0xFEFEFE, 0.25), black(0.25)}, {0, 0.01, 1},
                      BlendMode::lighten),
               radial({0.5, 0}, {1.5, 1}, {white(0.3), black(0.3)}, {0, 1}, BlendMode::softLight)}},
-            {Gradients::sharpGlass, opaque(0xC9CCD3),
-             linear(Direction::degree(180), {white(0.5), black(0.5)}, {0, 1}, BlendMode::lighten), {}},
-            {Gradients::raccoonBack, {}, {},
+            {Gradients::sharpGlass,
+             opaque(0xC9CCD3),
+             linear(Direction::degree(180), {white(0.5), black(0.5)}, {0, 1}, BlendMode::lighten),
+             {}},
+            {Gradients::raccoonBack,
+             {},
+             {},
              {linear(Direction::degree(180), {opaque(0xBCC5CE), opaque(0x929EAD)}, {0, 1}),
               radial({0, 0}, {1, 1}, {white(0.3), black(0.3)}, {0, 1}, BlendMode::screen)}},
-            {Gradients::elegance, {}, {},
+            {Gradients::elegance,
+             {},
+             {},
              {radial({0.73, 0.73}, {1.47, 1.47}, {opaque(0xEADFDF), opaque(0xECE2DF)}, {0.59, 1}),
               radial({0.91, 0.91}, {2.37, 2.37}, {white(0.1), black(0.1)}, {0.47, 1}, BlendMode::screen)}},
-            {Gradients::chemicAqua, opaque(0xCDDCDC), {},
+            {Gradients::chemicAqua,
+             opaque(0xCDDCDC),
+             {},
              {radial({0.5, 1}, {1.3, 1.8}, {white(0.5), black(0.5)}, {0, 1}, BlendMode::screen),
               linear(bottom, {white(0.25), black(0.25)}, {0, 1}, BlendMode::overlay)}},
-            {Gradients::fullMetal, {}, {},
+            {Gradients::fullMetal,
+             {},
+             {},
              {linear(bottom, {opaque(0xD5DEE7), opaque(0xE8EBF2), opaque(0xE2E7ED)}, {0, 0.5, 1}),
-              {GradientLayerType::axial, {0.5, 0}, {0.5, 1}, {black(0.02), white(0.02), black(0.02)},
-               {0.5, 0.61, 0.73}, std::nullopt},
+              {GradientLayerType::axial,
+               {0.5, 0},
+               {0.5, 1},
+               {black(0.02), white(0.02), black(0.02)},
+               {0.5, 0.61, 0.73},
+               std::nullopt},
               linear(Direction::degree(33), {white(0.2), black(0.2)}, {0, 1}, BlendMode::colorBurn)}},
-            {Gradients::slickCarbon, {}, {},
+            {Gradients::slickCarbon,
+             {},
+             {},
              {linear(bottom, {opaque(0x323232), opaque(0x3F3F3F), opaque(0x1C1C1C)}, {0, 0.4, 1.5}),
               linear(top, {white(0.4), black(0.25)}, {0, 1.25}, BlendMode::multiply)}},
-            {Gradients::earlGray, opaque(0xE4E4E1), {},
+            {Gradients::earlGray,
+             opaque(0xE4E4E1),
+             {},
              {radial({0.5, 0}, {1.5, 1}, {white(0.03), black(0.03)}, {0, 1}),
               linear(top, {white(0.1), opaque(0x8F989D, 0.6)}, {0, 1}, BlendMode::multiply)}},
         };
@@ -166,7 +204,7 @@ const std::vector<ExpectedTree>& listedTrees()
 
 TEST(CatalogTrees, ListedEntriesBuildTheirTrees)
 {
-    for (const ExpectedTree& expected : listedTrees()) {
+    for (const ExpectedTree &expected : listedTrees()) {
         SCOPED_TRACE(std::string(expected.entry.name()));
         const auto root = expected.entry.layer();
         ASSERT_NE(root, nullptr);
@@ -187,14 +225,14 @@ TEST(CatalogTrees, EveryTreeIsUnsizedAndAtMostTwoLevelsDeep)
         SCOPED_TRACE(std::string(entry.name()));
         const auto root = entry.layer();
         ASSERT_NE(root, nullptr);
-        catalog_test::forEachLayer(*root, [](const Layer& layer, int depth) {
+        catalog_test::forEachLayer(*root, [](const Layer &layer, int depth) {
             EXPECT_EQ(layer.bounds(), graphics::Rect{});
             EXPECT_EQ(layer.frame(), graphics::Rect{});
             EXPECT_LE(depth, 1);
             if (depth == 1) {
                 EXPECT_NE(layer.asGradientLayer(), nullptr) << "a sublayer that is no gradient";
             }
-            if (const auto* gradient = layer.asGradientLayer()) {
+            if (const auto *gradient = layer.asGradientLayer()) {
                 ASSERT_TRUE(gradient->locations().has_value());
                 EXPECT_EQ(gradient->locations()->size(), gradient->colors().size());
             }
@@ -209,9 +247,9 @@ TEST(CatalogTrees, EveryCallBuildsAFreshTree)
         const auto first = entry.layer();
         const auto second = entry.layer();
         EXPECT_NE(first, second);
-        std::set<const Layer*> firstLayers;
-        catalog_test::forEachLayer(*first, [&firstLayers](const Layer& layer, int) { firstLayers.insert(&layer); });
-        catalog_test::forEachLayer(*second, [&firstLayers](const Layer& layer, int) {
+        std::set<const Layer *> firstLayers;
+        catalog_test::forEachLayer(*first, [&firstLayers](const Layer &layer, int) { firstLayers.insert(&layer); });
+        catalog_test::forEachLayer(*second, [&firstLayers](const Layer &layer, int) {
             EXPECT_EQ(firstLayers.count(&layer), 0u) << "a layer shared between two calls";
         });
         EXPECT_EQ(describeTree(*first), describeTree(*second));
@@ -226,12 +264,13 @@ TEST(CatalogTrees, ChangingOneTreeLeavesAnotherAsItWas)
         const auto kept = entry.layer();
         const std::string before = describeTree(*kept);
 
-        std::vector<Layer*> layers{changed.get()};
-        for (const auto& sublayer : changed->sublayers()) layers.push_back(sublayer.get());
-        for (Layer* layer : layers) {
+        std::vector<Layer *> layers{changed.get()};
+        for (const auto &sublayer : changed->sublayers())
+            layers.push_back(sublayer.get());
+        for (Layer *layer : layers) {
             layer->setFrame({{0, 0}, {320, 200}});
             layer->setBackgroundColor(Color::rgb(1, 0, 0, 1));
-            if (auto* gradient = layer->asGradientLayer()) {
+            if (auto *gradient = layer->asGradientLayer()) {
                 gradient->setColors({});
                 gradient->setStartPoint({0.25, 0.25});
             }
@@ -250,17 +289,19 @@ protected:
     static std::vector<std::shared_ptr<Layer>> allTrees()
     {
         std::vector<std::shared_ptr<Layer>> trees;
-        for (const Gradients entry : Gradients::allCases()) trees.push_back(entry.layer());
+        for (const Gradients entry : Gradients::allCases())
+            trees.push_back(entry.layer());
         return trees;
     }
 
     // A catalog colour is opaque; every overlay colour has an alpha below 1.
-    static std::size_t catalogColorCount(const Layer& root)
+    static std::size_t catalogColorCount(const Layer &root)
     {
         std::size_t count = 0;
-        catalog_test::forEachLayer(root, [&count](const Layer& layer, int) {
-            if (const auto* gradient = layer.asGradientLayer()) {
-                for (const Color& color : gradient->colors()) count += color.alpha() == 1.0 ? 1u : 0u;
+        catalog_test::forEachLayer(root, [&count](const Layer &layer, int) {
+            if (const auto *gradient = layer.asGradientLayer()) {
+                for (const Color &color : gradient->colors())
+                    count += color.alpha() == 1.0 ? 1u : 0u;
             }
         });
         return count;
@@ -275,8 +316,8 @@ TEST_F(CatalogFigures, KindsOfRoots)
     std::set<std::size_t> otherGradientRoots;
     const auto trees = allTrees();
     for (std::size_t index = 0; index < trees.size(); ++index) {
-        const Layer& root = *trees[index];
-        const auto* gradient = root.asGradientLayer();
+        const Layer &root = *trees[index];
+        const auto *gradient = root.asGradientLayer();
         if (!gradient) {
             plainRoots.insert(index);
         } else if (gradient->type() == GradientLayerType::radial) {
@@ -300,7 +341,8 @@ TEST_F(CatalogFigures, CatalogColoursPerEntry)
     const auto trees = allTrees();
     for (std::size_t index = 0; index < trees.size(); ++index) {
         const std::size_t count = catalogColorCount(*trees[index]);
-        if (count == 0) overlayOnly.insert(index);
+        if (count == 0)
+            overlayOnly.insert(index);
         ++entriesByColorCount[count];
     }
     EXPECT_EQ(entriesByColorCount,
@@ -315,15 +357,26 @@ TEST_F(CatalogFigures, DirectionsOfPlainLinearEntries)
 {
     std::map<std::string, int> entriesByDirection;
     for (std::size_t index = 0; index < Gradients::count; ++index) {
-        const auto& row = gradients_detail::catalogRows[index];
-        if (row.kind != gradients_detail::EntryKind::linear) continue;
+        const auto &row = gradients_detail::catalogRows[index];
+        if (row.kind != gradients_detail::EntryKind::linear)
+            continue;
         std::string key;
         switch (row.direction.kind()) {
-        case Direction::Kind::top: key = "top"; break;
-        case Direction::Kind::left: key = "left"; break;
-        case Direction::Kind::right: key = "right"; break;
-        case Direction::Kind::bottom: key = "bottom"; break;
-        case Direction::Kind::degree: key = std::to_string(static_cast<int>(*row.direction.angle())); break;
+        case Direction::Kind::top:
+            key = "top";
+            break;
+        case Direction::Kind::left:
+            key = "left";
+            break;
+        case Direction::Kind::right:
+            key = "right";
+            break;
+        case Direction::Kind::bottom:
+            key = "bottom";
+            break;
+        case Direction::Kind::degree:
+            key = std::to_string(static_cast<int>(*row.direction.angle()));
+            break;
         }
         ++entriesByDirection[key];
 
@@ -349,17 +402,19 @@ TEST_F(CatalogFigures, LocationListsOfPlainLinearEntries)
 {
     std::map<std::vector<double>, int> entriesByLocations;
     int twoColoursFromZeroToOne = 0;
-    for (const auto& row : gradients_detail::catalogRows) {
-        if (row.kind != gradients_detail::EntryKind::linear) continue;
+    for (const auto &row : gradients_detail::catalogRows) {
+        if (row.kind != gradients_detail::EntryKind::linear)
+            continue;
         const std::vector<double> locations(row.locations().begin(), row.locations().end());
         ++entriesByLocations[locations];
-        if (row.colors().size() == 2 && locations == std::vector<double>{0, 1}) ++twoColoursFromZeroToOne;
+        if (row.colors().size() == 2 && locations == std::vector<double>{0, 1})
+            ++twoColoursFromZeroToOne;
     }
     EXPECT_EQ(twoColoursFromZeroToOne, 117);
     const std::map<std::vector<double>, int> mostCommon{
         {{0, 1}, 117}, {{0, 0.48, 1}, 13}, {{0, 0.01, 1}, 5}, {{0, 0.52, 1}, 5}, {{0, 0.99, 1}, 3},
     };
-    for (const auto& [locations, count] : entriesByLocations) {
+    for (const auto &[locations, count] : entriesByLocations) {
         const auto listed = mostCommon.find(locations);
         if (listed != mostCommon.end()) {
             EXPECT_EQ(count, listed->second) << ::testing::PrintToString(locations);
@@ -373,10 +428,12 @@ TEST_F(CatalogFigures, OnlyThreePairsOfEntriesDrawAlike)
 {
     std::map<std::string, std::vector<std::size_t>> entriesByTree;
     const auto trees = allTrees();
-    for (std::size_t index = 0; index < trees.size(); ++index) entriesByTree[describeTree(*trees[index])].push_back(index);
+    for (std::size_t index = 0; index < trees.size(); ++index)
+        entriesByTree[describeTree(*trees[index])].push_back(index);
     std::set<std::vector<std::size_t>> alike;
-    for (const auto& [tree, entries] : entriesByTree) {
-        if (entries.size() > 1) alike.insert(entries);
+    for (const auto &[tree, entries] : entriesByTree) {
+        if (entries.size() > 1)
+            alike.insert(entries);
     }
     EXPECT_EQ(alike, (std::set<std::vector<std::size_t>>{{74, 77}, {105, 108}, {125, 143}}));
 }

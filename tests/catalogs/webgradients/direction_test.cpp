@@ -23,7 +23,7 @@ void expectNear(Point actual, Point expected, double tolerance)
 TEST(Direction, SidesTakeFixedPoints)
 {
     const struct {
-        const char* name;
+        const char *name;
         Direction direction;
         Point start;
         Point end;
@@ -33,7 +33,7 @@ TEST(Direction, SidesTakeFixedPoints)
         {"right", Direction::right(), {0, 0.5}, {1, 0.5}},
         {"bottom", Direction::bottom(), {0.5, 0}, {0.5, 1}},
     };
-    for (const auto& testCase : cases) {
+    for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         EXPECT_EQ(testCase.direction.startPoint(), testCase.start);
         EXPECT_EQ(testCase.direction.endPoint(), testCase.end);
@@ -48,13 +48,18 @@ TEST(Direction, PointsOfEveryAngleTheCatalogUses)
         Point start;
         Point end;
     } cases[] = {
-        {15, {0.9830, 0.3706}, {0.0170, 0.6294}},   {33, {0.9193, 0.2277}, {0.0807, 0.7723}},
-        {45, {0.8536, 0.1464}, {0.1464, 0.8536}},   {60, {0.75, 0.0670}, {0.25, 0.9330}},
-        {120, {0.25, 0.0670}, {0.75, 0.9330}},      {135, {0.1464, 0.1464}, {0.8536, 0.8536}},
-        {180, {0, 0.5}, {1, 0.5}},                  {-20, {0.9698, 0.6710}, {0.0302, 0.3290}},
-        {-60, {0.75, 0.9330}, {0.25, 0.0670}},      {-225, {0.1464, 0.1464}, {0.8536, 0.8536}},
+        {15, {0.9830, 0.3706}, {0.0170, 0.6294}},
+        {33, {0.9193, 0.2277}, {0.0807, 0.7723}},
+        {45, {0.8536, 0.1464}, {0.1464, 0.8536}},
+        {60, {0.75, 0.0670}, {0.25, 0.9330}},
+        {120, {0.25, 0.0670}, {0.75, 0.9330}},
+        {135, {0.1464, 0.1464}, {0.8536, 0.8536}},
+        {180, {0, 0.5}, {1, 0.5}},
+        {-20, {0.9698, 0.6710}, {0.0302, 0.3290}},
+        {-60, {0.75, 0.9330}, {0.25, 0.0670}},
+        {-225, {0.1464, 0.1464}, {0.8536, 0.8536}},
     };
-    for (const auto& testCase : cases) {
+    for (const auto &testCase : cases) {
         SCOPED_TRACE(::testing::Message() << "degree " << testCase.angle);
         const Direction direction = Direction::degree(testCase.angle);
         EXPECT_EQ(direction.angle(), testCase.angle);
@@ -66,21 +71,22 @@ TEST(Direction, PointsOfEveryAngleTheCatalogUses)
 TEST(Direction, AnglesThatNameTheSameLineGiveTheSamePoints)
 {
     const struct {
-        const char* name;
+        const char *name;
         Direction angle;
         Point start;
         Point end;
     } cases[] = {
         {"-225 is 135 one turn back", Direction::degree(-225), Direction::degree(135).startPoint(),
          Direction::degree(135).endPoint()},
-        {"90 runs like bottom", Direction::degree(90), Direction::bottom().startPoint(), Direction::bottom().endPoint()},
+        {"90 runs like bottom", Direction::degree(90), Direction::bottom().startPoint(),
+         Direction::bottom().endPoint()},
         {"0 runs like left", Direction::degree(0), Direction::left().startPoint(), Direction::left().endPoint()},
         {"180 runs like right", Direction::degree(180), Direction::right().startPoint(), Direction::right().endPoint()},
         {"270 runs like top", Direction::degree(270), Direction::top().startPoint(), Direction::top().endPoint()},
         {"the angle is not reduced, but 405 still lands on 45", Direction::degree(405),
          Direction::degree(45).startPoint(), Direction::degree(45).endPoint()},
     };
-    for (const auto& testCase : cases) {
+    for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         expectNear(testCase.angle.startPoint(), testCase.start, floatingPointError);
         expectNear(testCase.angle.endPoint(), testCase.end, floatingPointError);

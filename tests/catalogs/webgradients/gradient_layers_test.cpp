@@ -45,7 +45,7 @@ TEST(GradientLayers, CatalogColourIgnoresBitsAbove23)
         {0x01000000, 0x000000},
         {0x80FFFFFF, 0xFFFFFF},
     };
-    for (const auto& testCase : cases) {
+    for (const auto &testCase : cases) {
         SCOPED_TRACE(::testing::Message() << std::hex << testCase.value);
         const std::array<std::uint32_t, 1> colors{testCase.value};
         const std::array<double, 1> locations{0};
@@ -60,7 +60,7 @@ TEST(GradientLayers, CatalogColourIgnoresBitsAbove23)
 TEST(GradientLayers, ListsAreTakenAsGiven)
 {
     const struct {
-        const char* name;
+        const char *name;
         std::vector<std::uint32_t> colors;
         std::vector<double> locations;
     } cases[] = {
@@ -69,13 +69,14 @@ TEST(GradientLayers, ListsAreTakenAsGiven)
         {"locations beyond 1 and unsorted", {0x112233, 0x445566, 0x778899}, {0, 1.5, 0.4}},
         {"more locations than colours", {0x112233}, {0, 1}},
     };
-    for (const auto& testCase : cases) {
+    for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.name);
         std::vector<Color> expectedColors;
-        for (const std::uint32_t color : testCase.colors) expectedColors.push_back(opaque(color));
+        for (const std::uint32_t color : testCase.colors)
+            expectedColors.push_back(opaque(color));
         const auto linear = linearGradientLayer(Direction::right(), testCase.colors, testCase.locations);
         const auto radial = radialGradientLayer(testCase.colors, testCase.locations, {0, 0}, {1, 1});
-        for (const auto* layer : {linear.get(), radial.get()}) {
+        for (const auto *layer : {linear.get(), radial.get()}) {
             EXPECT_EQ(layer->colors(), expectedColors);
             EXPECT_EQ(layer->locations(), testCase.locations);
         }
@@ -84,16 +85,16 @@ TEST(GradientLayers, ListsAreTakenAsGiven)
 
 TEST(GradientLayers, FilterIsTheOnlyBackgroundFilterWhenGiven)
 {
-    const auto filtered = linearGradientLayer(Direction::bottom(), {white(0.05)}, {0},
-                                              graphics::makeBlendFilter("CISoftLightBlendMode"));
+    const auto filtered =
+        linearGradientLayer(Direction::bottom(), {white(0.05)}, {0}, graphics::makeBlendFilter("CISoftLightBlendMode"));
     ASSERT_EQ(filtered->backgroundFilters().size(), 1u);
     EXPECT_EQ(filtered->backgroundFilters()[0].mode, BlendMode::softLight);
 
     const auto unfiltered = linearGradientLayer(Direction::bottom(), {white(0.05)}, {0}, std::nullopt);
     EXPECT_TRUE(unfiltered->backgroundFilters().empty());
 
-    const auto radial = radialGradientLayer({white(0.3)}, {0}, graphics::makeBlendFilter("CIScreenBlendMode"),
-                                            {0, 0}, {1, 1});
+    const auto radial =
+        radialGradientLayer({white(0.3)}, {0}, graphics::makeBlendFilter("CIScreenBlendMode"), {0, 0}, {1, 1});
     ASSERT_EQ(radial->backgroundFilters().size(), 1u);
     EXPECT_EQ(radial->backgroundFilters()[0].mode, BlendMode::screen);
 }
@@ -105,7 +106,7 @@ TEST(GradientLayers, RadialTakesItsPointsAsGiven)
     const auto fromIntegers = radialGradientLayer(colors, locations, Point{0.5, 0.5}, Point{1.5, 1.5});
     const auto fromColors = radialGradientLayer({opaque(0x16D9E3), opaque(0x46AEF7)}, {0, 1}, std::nullopt,
                                                 Point{0.5, 0.5}, Point{1.5, 1.5});
-    for (const auto* layer : {fromIntegers.get(), fromColors.get()}) {
+    for (const auto *layer : {fromIntegers.get(), fromColors.get()}) {
         EXPECT_EQ(layer->type(), GradientLayerType::radial);
         EXPECT_EQ(layer->startPoint(), (Point{0.5, 0.5}));
         EXPECT_EQ(layer->endPoint(), (Point{1.5, 1.5}));
@@ -121,7 +122,7 @@ TEST(GradientLayers, EveryCallMakesANewUnsizedLayer)
     const auto first = linearGradientLayer(Direction::right(), colors, locations);
     const auto second = linearGradientLayer(Direction::right(), colors, locations);
     EXPECT_NE(first, second);
-    for (const auto* layer : {first.get(), second.get()}) {
+    for (const auto *layer : {first.get(), second.get()}) {
         EXPECT_EQ(layer->bounds(), graphics::Rect{});
         EXPECT_EQ(layer->frame(), graphics::Rect{});
     }

@@ -17,7 +17,7 @@ TEST(Gradients, ConstructionFromRawValue)
     const struct {
         long long rawValue;
         std::optional<Gradients> expected;
-        const char* why;
+        const char *why;
     } cases[] = {
         {1, Gradients::warmFlame, "first entry"},
         {20, Gradients::newLife, ""},
@@ -31,7 +31,7 @@ TEST(Gradients, ConstructionFromRawValue)
         {LLONG_MIN, std::nullopt, ""},
         {LLONG_MAX, std::nullopt, ""},
     };
-    for (const auto& testCase : cases) {
+    for (const auto &testCase : cases) {
         SCOPED_TRACE(::testing::Message() << "raw value " << testCase.rawValue << " " << testCase.why);
         EXPECT_EQ(Gradients::fromRawValue(testCase.rawValue), testCase.expected);
     }
@@ -39,7 +39,7 @@ TEST(Gradients, ConstructionFromRawValue)
 
 TEST(Gradients, AllCasesAreTheCatalogInOrderAndOneSharedList)
 {
-    const auto& all = Gradients::allCases();
+    const auto &all = Gradients::allCases();
     ASSERT_EQ(all.size(), 180u);
     EXPECT_EQ(all.front(), Gradients::warmFlame);
     EXPECT_EQ(all.back(), Gradients::perfectBlue);
@@ -56,15 +56,15 @@ TEST(Gradients, TellingRows)
     const struct {
         Gradients entry;
         std::size_t index;
-        const char* name;
+        const char *name;
     } rows[] = {
-        {Gradients::warmFlame, 0, "Warm Flame"},      {Gradients::nightFade, 1, "Night Fade"},
+        {Gradients::warmFlame, 0, "Warm Flame"},       {Gradients::nightFade, 1, "Night Fade"},
         {Gradients::springWarmth, 2, "Spring Warmth"}, {Gradients::juicyPeach, 3, "Juicy Peach"},
         {Gradients::youngPassion, 4, "Young Passion"}, {Gradients::newLife, 19, "NewLife"},
-        {Gradients::deepBlue, 38, "Deep Blue"},       {Gradients::coupDeGrace, 39, "Coup De Grace"},
+        {Gradients::deepBlue, 38, "Deep Blue"},        {Gradients::coupDeGrace, 39, "Coup De Grace"},
         {Gradients::perfectBlue, 179, "Perfect Blue"},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(row.entry.index(), row.index);
         EXPECT_EQ(row.entry.rawValue(), static_cast<int>(row.index) + 1);

@@ -14,13 +14,13 @@
 namespace hb::graphics {
 
 // Readable failure messages for the graphics values the catalog tests compare.
-inline void PrintTo(const Color& color, std::ostream* out)
+inline void PrintTo(const Color &color, std::ostream *out)
 {
-    *out << (color.model() == Color::Model::rgb ? "rgb(" : "gray(") << color.red() << ", " << color.green()
-         << ", " << color.blue() << ", a=" << color.alpha() << ")";
+    *out << (color.model() == Color::Model::rgb ? "rgb(" : "gray(") << color.red() << ", " << color.green() << ", "
+         << color.blue() << ", a=" << color.alpha() << ")";
 }
 
-inline void PrintTo(const Point& point, std::ostream* out) { *out << "(" << point.x << ", " << point.y << ")"; }
+inline void PrintTo(const Point &point, std::ostream *out) { *out << "(" << point.x << ", " << point.y << ")"; }
 
 }  // namespace hb::graphics
 
@@ -31,44 +31,46 @@ namespace hb::catalog_test {
 inline graphics::Color opaque(std::uint32_t rgb, double alpha = 1.0)
 {
     return graphics::Color::rgb(static_cast<double>(rgb >> 16 & 0xFF) / 255.0,
-                                static_cast<double>(rgb >> 8 & 0xFF) / 255.0,
-                                static_cast<double>(rgb & 0xFF) / 255.0, alpha);
+                                static_cast<double>(rgb >> 8 & 0xFF) / 255.0, static_cast<double>(rgb & 0xFF) / 255.0,
+                                alpha);
 }
 inline graphics::Color white(double alpha) { return graphics::Color::rgb(1, 1, 1, alpha); }
 inline graphics::Color black(double alpha) { return graphics::Color::rgb(0, 0, 0, alpha); }
 
 // Visits the root and every layer below it, depth first, in drawing order.
-inline void forEachLayer(const graphics::Layer& root, const std::function<void(const graphics::Layer&, int depth)>& visit,
-                         int depth = 0)
+inline void forEachLayer(const graphics::Layer &root,
+                         const std::function<void(const graphics::Layer &, int depth)> &visit, int depth = 0)
 {
     visit(root, depth);
-    for (const auto& sublayer : root.sublayers()) forEachLayer(*sublayer, visit, depth + 1);
+    for (const auto &sublayer : root.sublayers())
+        forEachLayer(*sublayer, visit, depth + 1);
 }
-
-
 
 // Every property of a tree that drawing or the colour text reads, as one text: two trees with the
 // same text draw the same.
-inline std::string describeTree(const graphics::Layer& root)
+inline std::string describeTree(const graphics::Layer &root)
 {
     std::ostringstream out;
     out << std::setprecision(17);
-    forEachLayer(root, [&out](const graphics::Layer& layer, int depth) {
+    forEachLayer(root, [&out](const graphics::Layer &layer, int depth) {
         out << std::string(static_cast<std::size_t>(depth) * 2, ' ');
         out << "bounds " << layer.bounds().width() << "x" << layer.bounds().height() << " frame "
             << layer.frame().width() << "x" << layer.frame().height();
         if (layer.backgroundColor()) {
             graphics::PrintTo(*layer.backgroundColor(), &out);
         }
-        for (const auto& filter : layer.backgroundFilters()) out << " filter " << filter.name();
-        if (const auto* gradient = layer.asGradientLayer()) {
+        for (const auto &filter : layer.backgroundFilters())
+            out << " filter " << filter.name();
+        if (const auto *gradient = layer.asGradientLayer()) {
             out << " gradient " << static_cast<int>(gradient->type()) << " ";
             graphics::PrintTo(gradient->startPoint(), &out);
             graphics::PrintTo(gradient->endPoint(), &out);
-            for (const auto& color : gradient->colors()) graphics::PrintTo(color, &out);
+            for (const auto &color : gradient->colors())
+                graphics::PrintTo(color, &out);
             if (gradient->locations()) {
                 out << " at";
-                for (const double location : *gradient->locations()) out << " " << location;
+                for (const double location : *gradient->locations())
+                    out << " " << location;
             }
         }
         out << "\n";

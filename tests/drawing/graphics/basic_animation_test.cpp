@@ -15,8 +15,12 @@ TEST(LayerRevision, EveryChangeGivesANewRevisionNeverSeenBefore)
     auto layer = GradientLayer::make();
     auto sublayer = Layer::make();
     const std::function<void()> changes[] = {
-        [&] { layer->setFrame({{1, 2}, {3, 4}}); },
-        [&] { layer->setBounds({{0, 0}, {5, 6}}); },
+        [&] {
+            layer->setFrame({{1, 2}, {3, 4}});
+        },
+        [&] {
+            layer->setBounds({{0, 0}, {5, 6}});
+        },
         [&] { layer->setBackgroundColor(Color::white()); },
         [&] { layer->setOpaque(true); },
         [&] { layer->setBackgroundFilters({BlendFilter{BlendMode::screen}}); },
@@ -26,8 +30,12 @@ TEST(LayerRevision, EveryChangeGivesANewRevisionNeverSeenBefore)
         [&] { layer->setType(GradientLayerType::radial); },
         [&] { layer->setColors({Color::black()}); },
         [&] { layer->setLocations(std::vector<double>{0.5}); },
-        [&] { layer->setStartPoint({0, 0}); },
-        [&] { layer->setEndPoint({1, 1}); },
+        [&] {
+            layer->setStartPoint({0, 0});
+        },
+        [&] {
+            layer->setEndPoint({1, 1});
+        },
         [&] { layer->addAnimation(BasicAnimation::withKeyPath("colors"), "colors"); },
         [&] { layer->removeAnimation("colors"); },
     };
@@ -73,11 +81,12 @@ struct TransactionFixture : ::testing::Test {
     std::shared_ptr<Layer> first = Layer::make();
     std::shared_ptr<Layer> second = Layer::make();
 
-    void animateInTransaction(std::initializer_list<Layer*> layers)
+    void animateInTransaction(std::initializer_list<Layer *> layers)
     {
         Transaction::begin();
         Transaction::setCompletionBlock([this] { ++completions; });
-        for (Layer* layer : layers) layer->addAnimation(BasicAnimation::withKeyPath("colors"), "colors");
+        for (Layer *layer : layers)
+            layer->addAnimation(BasicAnimation::withKeyPath("colors"), "colors");
         Transaction::commit();
     }
 };

@@ -33,16 +33,20 @@ TEST(Color, EqualityNeedsTheSameModel)
 TEST(BlendFilter, MadeByExactNameOnly)
 {
     const struct {
-        const char* name;
+        const char *name;
         std::optional<BlendMode> mode;
     } cases[] = {
-        {"CIMultiplyBlendMode", BlendMode::multiply},   {"CIScreenBlendMode", BlendMode::screen},
-        {"CILightenBlendMode", BlendMode::lighten},     {"CISoftLightBlendMode", BlendMode::softLight},
-        {"CIOverlayBlendMode", BlendMode::overlay},     {"CIColorBurnBlendMode", BlendMode::colorBurn},
-        {"CIDarkenBlendMode", std::nullopt},            {"cimultiplyblendmode", std::nullopt},
+        {"CIMultiplyBlendMode", BlendMode::multiply},
+        {"CIScreenBlendMode", BlendMode::screen},
+        {"CILightenBlendMode", BlendMode::lighten},
+        {"CISoftLightBlendMode", BlendMode::softLight},
+        {"CIOverlayBlendMode", BlendMode::overlay},
+        {"CIColorBurnBlendMode", BlendMode::colorBurn},
+        {"CIDarkenBlendMode", std::nullopt},
+        {"cimultiplyblendmode", std::nullopt},
         {"", std::nullopt},
     };
-    for (const auto& row : cases) {
+    for (const auto &row : cases) {
         const auto filter = makeBlendFilter(row.name);
         ASSERT_EQ(filter.has_value(), row.mode.has_value()) << row.name;
         if (filter) {
@@ -88,7 +92,7 @@ TEST(GradientLayer, DefaultsAreTheDrawingPlatformsOwn)
     EXPECT_EQ(layer->endPoint(), (Point{0.5, 1.0}));
     EXPECT_TRUE(layer->colors().empty());
     EXPECT_FALSE(layer->locations().has_value());
-    EXPECT_EQ(static_cast<const Layer&>(*layer).asGradientLayer(), layer.get());
+    EXPECT_EQ(static_cast<const Layer &>(*layer).asGradientLayer(), layer.get());
     EXPECT_EQ(Layer::make()->asGradientLayer(), nullptr);
 }
 

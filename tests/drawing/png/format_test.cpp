@@ -15,7 +15,7 @@ using testing::decode;
 using testing::Opacity;
 using testing::TestImage;
 
-std::uint32_t bigEndian32(const std::uint8_t* in)
+std::uint32_t bigEndian32(const std::uint8_t *in)
 {
     return (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) | (std::uint32_t{in[2]} << 8) | in[3];
 }
@@ -26,13 +26,13 @@ struct Chunk {
 };
 
 // Splits a file into chunks, checking each CRC with zlib rather than with the code under test.
-std::vector<Chunk> readChunks(const std::vector<std::uint8_t>& file)
+std::vector<Chunk> readChunks(const std::vector<std::uint8_t> &file)
 {
     std::vector<Chunk> chunks;
     std::size_t offset = 8;
     while (offset + 12 <= file.size()) {
         const std::uint32_t length = bigEndian32(&file[offset]);
-        const std::uint8_t* type = &file[offset + 4];
+        const std::uint8_t *type = &file[offset + 4];
         EXPECT_LE(offset + 12 + length, file.size());
         const uLong crc = crc32(0, type, 4 + length);
         EXPECT_EQ(crc, bigEndian32(type + 4 + length)) << "CRC of chunk " << chunks.size();
@@ -48,7 +48,7 @@ TEST(PngFormat, ChunkLayout)
     const TestImage image = testing::noiseImage(700, 513, 7);
     const auto encoded = encode(image.view());
     ASSERT_TRUE(encoded);
-    const std::vector<std::uint8_t>& file = encoded.value();
+    const std::vector<std::uint8_t> &file = encoded.value();
     const std::uint8_t expectedSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     ASSERT_TRUE(std::equal(expectedSignature, expectedSignature + 8, file.begin()));
 
@@ -62,7 +62,7 @@ TEST(PngFormat, ChunkLayout)
     EXPECT_EQ(chunks.back().type, "IEND");
     EXPECT_TRUE(chunks.back().data.empty());
 
-    const std::vector<std::uint8_t>& header = chunks[0].data;
+    const std::vector<std::uint8_t> &header = chunks[0].data;
     ASSERT_EQ(header.size(), 13u);
     EXPECT_EQ(bigEndian32(&header[0]), 700u);
     EXPECT_EQ(bigEndian32(&header[4]), 513u);
@@ -77,14 +77,14 @@ TEST(PngFormat, ChunkLayout)
 TEST(PngFormat, LibpngReadsTheDrawnPixels)
 {
     const struct {
-        const char* name;
+        const char *name;
         TestImage image;
     } cases[] = {
         {"translucent gradient", testing::gradientImage(83, 41, Opacity::translucent)},
         {"padded one column", testing::gradientImage(1, 17, Opacity::translucent, 4)},
         {"noise", testing::noiseImage(256, 300, 99)},
     };
-    for (const auto& [name, image] : cases) {
+    for (const auto &[name, image] : cases) {
         SCOPED_TRACE(name);
         const auto encoded = encode(image.view());
         ASSERT_TRUE(encoded);
@@ -95,10 +95,10 @@ TEST(PngFormat, LibpngReadsTheDrawnPixels)
 }
 
 // The filter type byte of every row, read with zlib.
-std::vector<int> rowFilterTypes(const std::vector<std::uint8_t>& file, int width, int height)
+std::vector<int> rowFilterTypes(const std::vector<std::uint8_t> &file, int width, int height)
 {
     std::vector<std::uint8_t> compressed;
-    for (const Chunk& chunk : readChunks(file)) {
+    for (const Chunk &chunk : readChunks(file)) {
         if (chunk.type == "IDAT") {
             compressed.insert(compressed.end(), chunk.data.begin(), chunk.data.end());
         }
@@ -121,20 +121,20 @@ constexpr int filterUp = 2;
 // unlike its neighbours), a colour per row, and noise.
 enum class RowKind { perColumn, perRow, noise };
 
-TestImage rowsOfKinds(int width, const std::vector<std::pair<RowKind, int>>& blocks, std::vector<RowKind>& kinds)
+TestImage rowsOfKinds(int width, const std::vector<std::pair<RowKind, int>> &blocks, std::vector<RowKind> &kinds)
 {
     int height = 0;
-    for (const auto& block : blocks) {
+    for (const auto &block : blocks) {
         height += block.second;
     }
     TestImage image = testing::blankImage(width, height);
     const TestImage noise = testing::noiseImage(width, height, 3);
     int y = 0;
-    for (const auto& [kind, rows] : blocks) {
+    for (const auto &[kind, rows] : blocks) {
         for (int end = y + rows; y < end; ++y) {
             kinds.push_back(kind);
             for (int x = 0; x < width; ++x) {
-                std::uint8_t* out = image.pixel(x, y);
+                std::uint8_t *out = image.pixel(x, y);
                 const int along = kind == RowKind::perColumn ? x : y;
                 out[0] = static_cast<std::uint8_t>(along * 7);
                 out[1] = static_cast<std::uint8_t>(255 - along * 3);
@@ -151,7 +151,7 @@ TestImage rowsOfKinds(int width, const std::vector<std::pair<RowKind, int>>& blo
 
 // Up only where the row repeats the one above (its differences are all zero, one run against the
 // row's many); everywhere else, None. The first row has nothing above it.
-std::vector<int> expectedFilters(const std::vector<RowKind>& kinds)
+std::vector<int> expectedFilters(const std::vector<RowKind> &kinds)
 {
     std::vector<int> types;
     for (std::size_t y = 0; y < kinds.size(); ++y) {
@@ -164,7 +164,7 @@ std::vector<int> expectedFilters(const std::vector<RowKind>& kinds)
 TEST(PngEncode, ChoosesUpWhereRowsRepeatAndNoneElsewhere)
 {
     const struct {
-        const char* name;
+        const char *name;
         std::vector<std::pair<RowKind, int>> blocks;
     } cases[] = {
         {"colour per column", {{RowKind::perColumn, 12}}},
@@ -172,10 +172,13 @@ TEST(PngEncode, ChoosesUpWhereRowsRepeatAndNoneElsewhere)
         {"colour per row", {{RowKind::perRow, 12}}},
         {"noise", {{RowKind::noise, 12}}},
         {"blocks",
-         {{RowKind::perRow, 3}, {RowKind::perColumn, 4}, {RowKind::noise, 2}, {RowKind::perColumn, 3},
+         {{RowKind::perRow, 3},
+          {RowKind::perColumn, 4},
+          {RowKind::noise, 2},
+          {RowKind::perColumn, 3},
           {RowKind::perRow, 2}}},
     };
-    for (const auto& [name, blocks] : cases) {
+    for (const auto &[name, blocks] : cases) {
         SCOPED_TRACE(name);
         std::vector<RowKind> kinds;
         const TestImage image = rowsOfKinds(90, blocks, kinds);

@@ -15,9 +15,10 @@ TestImage gradientImage(int width, int height, Opacity opacity, int paddingBytes
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const double t = (x + 0.5) / width * 0.5 + (y + 0.5) / height * 0.5;
-            const double alpha =
-                opacity == Opacity::opaque ? 1.0 : 0.15 + 0.85 * ((width - x - 0.5) / width * 0.5 + (y + 0.5) / height * 0.5);
-            std::uint8_t* out = image.pixel(x, y);
+            const double alpha = opacity == Opacity::opaque
+                                     ? 1.0
+                                     : 0.15 + 0.85 * ((width - x - 0.5) / width * 0.5 + (y + 0.5) / height * 0.5);
+            std::uint8_t *out = image.pixel(x, y);
             for (int channel = 0; channel < 3; ++channel) {
                 const double straight = from[channel] + (to[channel] - from[channel]) * t;
                 out[channel] = static_cast<std::uint8_t>(std::lround(straight * alpha * 255.0));
@@ -35,7 +36,7 @@ TestImage noiseImage(int width, int height, std::uint32_t seed)
     std::uniform_int_distribution<unsigned> byte(0, 255);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            std::uint8_t* out = image.pixel(x, y);
+            std::uint8_t *out = image.pixel(x, y);
             const unsigned alpha = byte(random);
             for (int channel = 0; channel < 3; ++channel) {
                 out[channel] = static_cast<std::uint8_t>(byte(random) % (alpha + 1));
@@ -46,7 +47,7 @@ TestImage noiseImage(int width, int height, std::uint32_t seed)
     return image;
 }
 
-std::string compareWithDrawn(const TestImage& drawn, const DecodedImage& decoded)
+std::string compareWithDrawn(const TestImage &drawn, const DecodedImage &decoded)
 {
     if (decoded.width != drawn.width || decoded.height != drawn.height) {
         std::ostringstream out;
@@ -55,10 +56,10 @@ std::string compareWithDrawn(const TestImage& drawn, const DecodedImage& decoded
     }
     for (int y = 0; y < drawn.height; ++y) {
         for (int x = 0; x < drawn.width; ++x) {
-            const std::uint8_t* expected = drawn.pixel(x, y);
-            const std::uint8_t* straight =
-                decoded.pixels.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.width) +
-                                         static_cast<std::size_t>(x)) * 4;
+            const std::uint8_t *expected = drawn.pixel(x, y);
+            const std::uint8_t *straight =
+                decoded.pixels.data() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(drawn.width) + static_cast<std::size_t>(x)) * 4;
             const unsigned alpha = straight[3];
             const std::uint8_t again[4] = {premultiplyChannel(straight[0], alpha),
                                            premultiplyChannel(straight[1], alpha),
@@ -66,9 +67,9 @@ std::string compareWithDrawn(const TestImage& drawn, const DecodedImage& decoded
             if (!std::equal(again, again + 4, expected)) {
                 std::ostringstream out;
                 out << "pixel (" << x << ", " << y << "): drawn " << +expected[0] << "," << +expected[1] << ","
-                    << +expected[2] << "," << +expected[3] << " read back " << +again[0] << "," << +again[1]
-                    << "," << +again[2] << "," << +again[3] << " (stored " << +straight[0] << ","
-                    << +straight[1] << "," << +straight[2] << "," << +straight[3] << ")";
+                    << +expected[2] << "," << +expected[3] << " read back " << +again[0] << "," << +again[1] << ","
+                    << +again[2] << "," << +again[3] << " (stored " << +straight[0] << "," << +straight[1] << ","
+                    << +straight[2] << "," << +straight[3] << ")";
                 return out.str();
             }
         }

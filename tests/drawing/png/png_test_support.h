@@ -18,8 +18,8 @@ struct TestImage {
     std::vector<std::uint8_t> pixels;
 
     PremultipliedRgbaView view() const { return {pixels.data(), width, height, stride}; }
-    std::uint8_t* pixel(int x, int y) { return pixels.data() + y * stride + x * 4; }
-    const std::uint8_t* pixel(int x, int y) const { return pixels.data() + y * stride + x * 4; }
+    std::uint8_t *pixel(int x, int y) { return pixels.data() + y * stride + x * 4; }
+    const std::uint8_t *pixel(int x, int y) const { return pixels.data() + y * stride + x * 4; }
 };
 
 // Row padding is filled with a byte no encoder should copy into a file.
@@ -48,6 +48,6 @@ TestImage noiseImage(int width, int height, std::uint32_t seed);
 
 // Compares a decoded (straight) image, premultiplied again, with the drawn pixels; returns a
 // description of the first difference, or the empty text when they are equal.
-std::string compareWithDrawn(const TestImage& drawn, const DecodedImage& decoded);
+std::string compareWithDrawn(const TestImage &drawn, const DecodedImage &decoded);
 
 }  // namespace hb::png::testing

@@ -24,7 +24,7 @@ TestImage uniformImage(int width, int height, std::array<std::uint8_t, 4> pixel)
 TEST(PngRoundTrip, DecodesToTheDrawnPixels)
 {
     const struct {
-        const char* name;
+        const char *name;
         TestImage image;
     } cases[] = {
         {"opaque gradient", testing::gradientImage(64, 48, Opacity::opaque)},
@@ -38,7 +38,7 @@ TEST(PngRoundTrip, DecodesToTheDrawnPixels)
         // Compressed size above one IDAT chunk, so the stream is split over several.
         {"noise", testing::noiseImage(600, 600, 20261212)},
     };
-    for (const auto& [name, image] : cases) {
+    for (const auto &[name, image] : cases) {
         SCOPED_TRACE(name);
         const auto encoded = encode(image.view());
         ASSERT_TRUE(encoded) << encoded.error().message;
@@ -57,7 +57,7 @@ TestImage everyPremultipliedPair()
     for (int alpha = 0; alpha < 256; ++alpha) {
         for (int x = 0; x < 256; ++x) {
             const int channel = std::min(x, alpha);
-            std::uint8_t* out = image.pixel(x, alpha);
+            std::uint8_t *out = image.pixel(x, alpha);
             out[0] = static_cast<std::uint8_t>(channel);
             out[1] = static_cast<std::uint8_t>(alpha - channel);
             out[2] = static_cast<std::uint8_t>(channel / 2);
@@ -78,7 +78,7 @@ TEST(PngRoundTrip, EveryPremultipliedValueSurvives)
 
     // Opaque pixels are stored as drawn, and transparent ones as 0,0,0,0.
     for (int x = 0; x < 256; ++x) {
-        const std::uint8_t* opaque = decoded.value().pixels.data() + (255 * 256 + x) * 4;
+        const std::uint8_t *opaque = decoded.value().pixels.data() + (255 * 256 + x) * 4;
         EXPECT_EQ(opaque[0], x);
         EXPECT_EQ(opaque[1], 255 - x);
         EXPECT_EQ(opaque[3], 255);
@@ -112,8 +112,8 @@ TEST(PngEncode, SameFileOnAnyNumberOfThreads)
 {
     // Tall enough for several strips, each compressed against the data of the one before: the
     // gradient's matches reach across strip borders, the noise has almost none.
-    for (const TestImage& image : {testing::gradientImage(300, 1000, Opacity::translucent),
-                                   testing::noiseImage(300, 1000, 31)}) {
+    for (const TestImage &image :
+         {testing::gradientImage(300, 1000, Opacity::translucent), testing::noiseImage(300, 1000, 31)}) {
         const auto alone = detail::encodeWith(image.view(), {.threads = detail::Threads::callerOnly});
         const auto shared = detail::encodeWith(image.view(), {.threads = detail::Threads::allCores});
         ASSERT_TRUE(alone && shared);
@@ -127,7 +127,7 @@ TEST(PngEncode, SameFileOnAnyNumberOfThreads)
 TEST(PngEncode, RejectsAnEmptyImage)
 {
     const std::uint8_t pixel[4] = {};
-    for (const auto& [width, height] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}}) {
+    for (const auto &[width, height] : {std::pair{0, 0}, std::pair{0, 5}, std::pair{5, 0}}) {
         const auto encoded = encode({pixel, width, height, 20});
         ASSERT_FALSE(encoded);
         EXPECT_EQ(encoded.error().kind, ErrorKind::invalidImage);

@@ -14,11 +14,15 @@ FillFunction fillFor(InstructionSet set)
 {
     switch (set) {
 #if defined(__x86_64__)
-    case InstructionSet::avx512: return avx512::fillFunction();
-    case InstructionSet::avx2: return avx2::fillFunction();
-    case InstructionSet::sse2: return sse2::fillFunction();
+    case InstructionSet::avx512:
+        return avx512::fillFunction();
+    case InstructionSet::avx2:
+        return avx2::fillFunction();
+    case InstructionSet::sse2:
+        return sse2::fillFunction();
 #endif
-    default: break;
+    default:
+        break;
     }
     return portable::fillFunction();
 }

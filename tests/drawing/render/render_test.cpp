@@ -9,12 +9,12 @@
 
 #include <cmath>
 #include <cstring>
-#include <functional>
-#include <set>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -22,7 +22,7 @@
 namespace hb::render {
 
 // Failures name pixels as "r g b a".
-void PrintTo(const Pixel& pixel, std::ostream* out)
+void PrintTo(const Pixel &pixel, std::ostream *out)
 {
     *out << int(pixel.red) << " " << int(pixel.green) << " " << int(pixel.blue) << " " << int(pixel.alpha);
 }
@@ -63,30 +63,32 @@ Color rgb(int hex, double alpha = 1.0)
 }
 
 // As the app's views size a tree: the root and each direct sublayer get the whole area.
-void sizeTree(Layer& root, Size size)
+void sizeTree(Layer &root, Size size)
 {
     root.setFrame({{0.0, 0.0}, size});
-    for (const auto& sublayer : root.sublayers()) sublayer->setFrame({{0.0, 0.0}, size});
+    for (const auto &sublayer : root.sublayers())
+        sublayer->setFrame({{0.0, 0.0}, size});
 }
 
-std::filesystem::path writePam(const std::string& name, int width, int height, const std::vector<std::uint8_t>& rgba)
+std::filesystem::path writePam(const std::string &name, int width, int height, const std::vector<std::uint8_t> &rgba)
 {
     const auto path = std::filesystem::path(::testing::TempDir()) / (name + ".pam");
     std::ofstream out(path, std::ios::binary);
     out << "P7\nWIDTH " << width << "\nHEIGHT " << height << "\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n";
-    out.write(reinterpret_cast<const char*>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
+    out.write(reinterpret_cast<const char *>(rgba.data()), static_cast<std::streamsize>(rgba.size()));
     return path;
 }
 
 std::string safeName(std::string name)
 {
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '-';
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '-';
     }
     return name;
 }
 
-ExactImage backdropFor(const Image& image, Backdrop backdrop)
+ExactImage backdropFor(const Image &image, Backdrop backdrop)
 {
     ExactImage exact{image.width(), image.height(), {}};
     exact.pixels.assign(static_cast<std::size_t>(image.width() * image.height()),
@@ -105,7 +107,7 @@ ExactImage backdropFor(const Image& image, Backdrop backdrop)
 // Every pixel a valid premultiplied value (no channel above its alpha) and every channel within
 // 1/255 of the exact value. On failure the rendered, expected
 // and difference images are written to the test's temporary folder and named in the message.
-::testing::AssertionResult matchesExactly(const Image& rendered, const ExactImage& expected, const std::string& name)
+::testing::AssertionResult matchesExactly(const Image &rendered, const ExactImage &expected, const std::string &name)
 {
     double worst = 0.0;
     int worstX = 0;
@@ -117,9 +119,9 @@ ExactImage backdropFor(const Image& image, Backdrop backdrop)
             const auto p = rendered.pixel(x, y);
             const std::array<std::uint8_t, 4> got{p.red, p.green, p.blue, p.alpha};
             if (p.red > p.alpha || p.green > p.alpha || p.blue > p.alpha) {
-                return ::testing::AssertionFailure() << name << ": pixel (" << x << ", " << y << ") is "
-                                                     << int(p.red) << "," << int(p.green) << "," << int(p.blue) << ","
-                                                     << int(p.alpha) << ", a channel above its alpha";
+                return ::testing::AssertionFailure()
+                       << name << ": pixel (" << x << ", " << y << ") is " << int(p.red) << "," << int(p.green) << ","
+                       << int(p.blue) << "," << int(p.alpha) << ", a channel above its alpha";
             }
             for (std::size_t c = 0; c < 4; ++c) {
                 const double exact = expected.at(x, y)[c] * 255.0;
@@ -134,29 +136,35 @@ ExactImage backdropFor(const Image& image, Backdrop backdrop)
             }
         }
     }
-    if (worst <= 1.0) return ::testing::AssertionSuccess();
+    if (worst <= 1.0)
+        return ::testing::AssertionSuccess();
     const std::string base = safeName(name);
     const std::vector<std::uint8_t> renderedBytes(rendered.bytes().begin(), rendered.bytes().end());
     const auto renderedPath = writePam(base + "-rendered", rendered.width(), rendered.height(), renderedBytes);
     const auto expectedPath = writePam(base + "-expected", rendered.width(), rendered.height(), expectedBytes);
     const auto differencePath = writePam(base + "-difference", rendered.width(), rendered.height(), differenceBytes);
     const auto p = rendered.pixel(worstX, worstY);
-    const auto& e = expected.at(worstX, worstY);
-    return ::testing::AssertionFailure()
-           << name << ": off by " << worst << "/255 at (" << worstX << ", " << worstY << "): rendered "
-           << int(p.red) << "," << int(p.green) << "," << int(p.blue) << "," << int(p.alpha) << " exact "
-           << e[0] * 255 << "," << e[1] * 255 << "," << e[2] * 255 << "," << e[3] * 255 << "\n  rendered "
-           << renderedPath << "\n  expected " << expectedPath << "\n  difference " << differencePath;
+    const auto &e = expected.at(worstX, worstY);
+    return ::testing::AssertionFailure() << name << ": off by " << worst << "/255 at (" << worstX << ", " << worstY
+                                         << "): rendered " << int(p.red) << "," << int(p.green) << "," << int(p.blue)
+                                         << "," << int(p.alpha) << " exact " << e[0] * 255 << "," << e[1] * 255 << ","
+                                         << e[2] * 255 << "," << e[3] * 255 << "\n  rendered " << renderedPath
+                                         << "\n  expected " << expectedPath << "\n  difference " << differencePath;
 }
 
 std::string setName(InstructionSet set)
 {
     switch (set) {
-    case InstructionSet::automatic: return "automatic";
-    case InstructionSet::portable: return "portable";
-    case InstructionSet::sse2: return "sse2";
-    case InstructionSet::avx2: return "avx2";
-    case InstructionSet::avx512: return "avx512";
+    case InstructionSet::automatic:
+        return "automatic";
+    case InstructionSet::portable:
+        return "portable";
+    case InstructionSet::sse2:
+        return "sse2";
+    case InstructionSet::avx2:
+        return "avx2";
+    case InstructionSet::avx512:
+        return "avx512";
     }
     return "?";
 }
@@ -182,7 +190,7 @@ std::vector<RenderVariant> renderVariants()
 }
 
 // Renders on every vector path this processor has and compares each with the exact evaluation.
-void expectExact(const Layer& root, Size size, double scale, const std::string& name,
+void expectExact(const Layer &root, Size size, double scale, const std::string &name,
                  Backdrop backdrop = Backdrop::transparent)
 {
     const auto pixelSize = pixelSizeFor(size, scale);
@@ -213,32 +221,44 @@ std::vector<Case> cornerCases()
         cases.push_back({std::move(name), std::move(build)});
     };
     add("top-two-colours", [] { return makeGradient({rgb(0xA18CD1), rgb(0xFBC2EB)}, std::vector{0.0, 1.0}); });
-    add("right-three-colours", [] { return makeGradient({kRed, kGreen, kBlue}, std::vector{0.0, 0.3, 1.0}, {0, 0.5}, {1, 0.5}); });
+    add("right-three-colours", [] {
+        return makeGradient({kRed, kGreen, kBlue}, std::vector{0.0, 0.3, 1.0}, {0, 0.5}, {1, 0.5});
+    });
     add("diagonal-nine-colours", [] {
         return makeGradient({kRed, kGreen, kBlue, kRed, Color::white(), Color::black(), kGreen, rgb(0x123456), kBlue},
                             std::vector{0.0, 0.12, 0.25, 0.37, 0.5, 0.62, 0.75, 0.87, 1.0}, {0.9, 0.2}, {0.1, 0.8});
     });
-    add("locations-absent", [] { return makeGradient({kRed, kGreen, kBlue, Color::white()}, std::nullopt, {0, 0}, {1, 1}); });
+    add("locations-absent", [] {
+        return makeGradient({kRed, kGreen, kBlue, Color::white()}, std::nullopt, {0, 0}, {1, 1});
+    });
     add("locations-empty-list", [] { return makeGradient({kRed, kBlue}, std::vector<double>{}); });
     add("locations-count-mismatch", [] { return makeGradient({kRed, kGreen, kBlue}, std::vector{0.0, 1.0}); });
     add("locations-not-finite", [] {
         return makeGradient({kRed, kGreen, kBlue}, std::vector{0.0, std::numeric_limits<double>::quiet_NaN(), 1.0});
     });
-    add("locations-unsorted", [] { return makeGradient({kRed, kGreen, kBlue}, std::vector{0.8, 0.2, 0.5}, {0, 0}, {1, 0.3}); });
+    add("locations-unsorted", [] {
+        return makeGradient({kRed, kGreen, kBlue}, std::vector{0.8, 0.2, 0.5}, {0, 0}, {1, 0.3});
+    });
     add("locations-beyond-one", [] {
         return makeGradient({rgb(0x323232), rgb(0x3F3F3F), rgb(0xFFFFFF)}, std::vector{0.0, 0.4, 1.5});
     });
     add("locations-negative", [] { return makeGradient({kRed, kGreen}, std::vector{-0.5, 0.5}, {0, 0.5}, {1, 0.5}); });
     // Row 11 of 23 has its centre exactly on the edge at 0.5: it takes the later colour.
-    add("hard-edge-on-pixel-centre", [] { return makeGradient({kRed, kGreen, kBlue, Color::white()}, std::vector{0.0, 0.5, 0.5, 1.0}); });
-    add("hard-edge-diagonal", [] { return makeGradient({kRed, kGreen, kBlue}, std::vector{0.3, 0.3, 0.3}, {0, 0}, {1, 1}); });
+    add("hard-edge-on-pixel-centre", [] {
+        return makeGradient({kRed, kGreen, kBlue, Color::white()}, std::vector{0.0, 0.5, 0.5, 1.0});
+    });
+    add("hard-edge-diagonal", [] {
+        return makeGradient({kRed, kGreen, kBlue}, std::vector{0.3, 0.3, 0.3}, {0, 0}, {1, 1});
+    });
     add("repeated-three-at-end", [] {
-        return makeGradient({rgb(0x0C3483), rgb(0xA2B6DF), rgb(0x6B8CCE), rgb(0xA2B6DF)}, std::vector{0.0, 1.0, 1.0, 1.0});
+        return makeGradient({rgb(0x0C3483), rgb(0xA2B6DF), rgb(0x6B8CCE), rgb(0xA2B6DF)},
+                            std::vector{0.0, 1.0, 1.0, 1.0});
     });
     // A gap whose inverse overflows is a hard edge: the centre pixel, at t = 0 exactly, takes the
     // later colour.
     add("gap-below-inverse-of-largest-double", [] {
-        return makeGradient({kRed, kBlue}, std::vector{0.0, 5e-324}, {18.5 / 37, 11.5 / 23}, {1, 1}, GradientLayerType::radial);
+        return makeGradient({kRed, kBlue}, std::vector{0.0, 5e-324}, {18.5 / 37, 11.5 / 23}, {1, 1},
+                            GradientLayerType::radial);
     });
     add("steep-piece", [] { return makeGradient({kRed, kBlue}, std::vector{0.5, 0.5 + 1e-7}, {0, 0}, {1, 0}); });
     add("one-colour-fills", [] { return makeGradient({rgb(0x336699, 0.6)}, std::vector{0.3}); });
@@ -273,11 +293,12 @@ std::vector<Case> cornerCases()
         return layer;
     });
     add("translucent-unpremultiplied-interpolation", [] {
-        return makeGradient({Color::rgb(1, 1, 1, 0.05), Color::rgb(0, 0, 0, 0.9), Color::rgb(1, 0, 0, 0)},
-                            std::nullopt, {0, 0}, {1, 1});
+        return makeGradient({Color::rgb(1, 1, 1, 0.05), Color::rgb(0, 0, 0, 0.9), Color::rgb(1, 0, 0, 0)}, std::nullopt,
+                            {0, 0}, {1, 1});
     });
     add("grayscale-and-out-of-range-components", [] {
-        return makeGradient({Color::grayscale(0.25, 0.8), Color::rgb(1.5, -0.2, 0.5, 2.0)}, std::nullopt, {0, 1}, {1, 0});
+        return makeGradient({Color::grayscale(0.25, 0.8), Color::rgb(1.5, -0.2, 0.5, 2.0)}, std::nullopt, {0, 1},
+                            {1, 0});
     });
     add("background-then-gradient-then-sublayers", [] {
         auto root = Layer::make();
@@ -298,11 +319,13 @@ std::vector<Case> cornerCases()
         auto lost = Layer::make();  // skipped with everything under it
         lost->setBackgroundColor(kGreen);
         lost->addSublayer(makeGradient({kGreen}, std::nullopt));
-        auto noGradient = makeGradient({kGreen, kRed}, std::nullopt, {std::numeric_limits<double>::infinity(), 0}, {1, 1});
+        auto noGradient =
+            makeGradient({kGreen, kRed}, std::nullopt, {std::numeric_limits<double>::infinity(), 0}, {1, 1});
         noGradient->setBackgroundColor(Color::rgb(1, 1, 1, 0.3));
         auto overflowing = makeGradient({kGreen, kRed}, std::nullopt, {-1e200, 0}, {1e200, 0});
         // |end − start|² overflows though each radius is finite: no gradient, as for an axial layer.
-        auto overflowingRadial = makeGradient({kGreen, kRed}, std::nullopt, {0.5, 0.5}, {1e200, 0.5}, GradientLayerType::radial);
+        auto overflowingRadial =
+            makeGradient({kGreen, kRed}, std::nullopt, {0.5, 0.5}, {1e200, 0.5}, GradientLayerType::radial);
         overflowingRadial->setBackgroundColor(Color::rgb(0, 0, 1, 0.2));
         root->addSublayer(lost);
         root->addSublayer(noGradient);
@@ -315,11 +338,12 @@ std::vector<Case> cornerCases()
 
 TEST(RenderExactness, CornerCasesMatchTheExactEvaluation)
 {
-    for (const auto& testCase : cornerCases()) {
+    for (const auto &testCase : cornerCases()) {
         for (const double scale : {1.0, 2.0}) {
             auto root = testCase.build();
             sizeTree(*root, kSmall);
-            if (testCase.name == "zero-size-sublayer-draws-nothing") root->sublayers()[0]->setFrame({{3, 3}, {0, 5}});
+            if (testCase.name == "zero-size-sublayer-draws-nothing")
+                root->sublayers()[0]->setFrame({{3, 3}, {0, 5}});
             if (testCase.name == "geometry-not-finite") {
                 const double nan = std::numeric_limits<double>::quiet_NaN();
                 root->sublayers()[0]->setFrame({{nan, 2}, {10, 10}});
@@ -345,7 +369,8 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
     const auto everyPixel = [](int width, int height, Pixel pixel) {
         std::vector<std::pair<std::pair<int, int>, Pixel>> pixels;
         for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) pixels.push_back({{x, y}, pixel});
+            for (int x = 0; x < width; ++x)
+                pixels.push_back({{x, y}, pixel});
         }
         return pixels;
     };
@@ -360,19 +385,23 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
              layer->setBackgroundColor(kRed);
              return layer;
          },
-         {10, 10}, 2.0, everyPixel(20, 20, red)},
+         {10, 10},
+         2.0,
+         everyPixel(20, 20, red)},
         {"past-last-stop-translucent",
          "past the last stop the colour is the last colour itself, not the first plus rounded deltas",
          [] {
-             auto layer = makeGradient({Color::rgb(4 / 255.0, 42 / 255.0, 251 / 255.0, 206 / 255.0),
-                                        Color::rgb(194 / 255.0, 135 / 255.0, 230 / 255.0, 136 / 255.0),
-                                        Color::rgb(40 / 255.0, 206 / 255.0, 224 / 255.0, 193 / 255.0),
-                                        Color::rgb(1, 1, 1, 1)},
-                                       std::vector{0.0, 0.1, 0.2, 0.3});
+             auto layer =
+                 makeGradient({Color::rgb(4 / 255.0, 42 / 255.0, 251 / 255.0, 206 / 255.0),
+                               Color::rgb(194 / 255.0, 135 / 255.0, 230 / 255.0, 136 / 255.0),
+                               Color::rgb(40 / 255.0, 206 / 255.0, 224 / 255.0, 193 / 255.0), Color::rgb(1, 1, 1, 1)},
+                              std::vector{0.0, 0.1, 0.2, 0.3});
              layer->setBounds({{0, 0}, {0.5, 4}});
              return layer;
          },
-         {1, 4}, 1.0, {{{0, 3}, Pixel{128, 128, 128, 128}}}},
+         {1, 4},
+         1.0,
+         {{{0, 3}, Pixel{128, 128, 128, 128}}}},
         {"start-equals-end-far-stop",
          "t is infinite, past a stop at 1e50 that single precision cannot hold: the last colour",
          [] {
@@ -380,7 +409,9 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
              layer->setBounds({{0, 0}, {4, 3}});
              return layer;
          },
-         {4, 3}, 1.0, everyPixel(4, 3, blue)},
+         {4, 3},
+         1.0,
+         everyPixel(4, 3, blue)},
         {"start-equals-end-far-hard-edge",
          "the last colour past a far hard edge, never a channel above alpha",
          [] {
@@ -389,7 +420,9 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
              layer->setBounds({{0, 0}, {4, 3}});
              return layer;
          },
-         {4, 3}, 1.0, everyPixel(4, 3, Pixel{0, 0, 128, 128})},
+         {4, 3},
+         1.0,
+         everyPixel(4, 3, Pixel{0, 0, 128, 128})},
         {"axial-tiny-length",
          "t is about 1e144 on every row: one rule, the last colour, for the first row as for the rest",
          [] {
@@ -397,7 +430,9 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
              layer->setBounds({{0, 0}, {3, 4}});
              return layer;
          },
-         {3, 4}, 1.0, everyPixel(3, 4, blue)},
+         {3, 4},
+         1.0,
+         everyPixel(3, 4, blue)},
         {"radial-centre-beyond-largest-double-in-pixels",
          "the centre and radius overflow in device pixels, not in the layer's unit space",
          [] {
@@ -405,7 +440,9 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
              layer->setBounds({{0, 0}, {1, 1e308}});
              return layer;
          },
-         {2, 1}, 1.0, {{{0, 0}, blue}, {{1, 0}, Pixel{0, 0, 0, 0}}}},
+         {2, 1},
+         1.0,
+         {{{0, 0}, blue}, {{1, 0}, Pixel{0, 0, 0, 0}}}},
         {"radial-radius-underflows-in-pixels",
          "a radius of 5e-324 is not zero, though it is in device pixels; off the zero-radius row: the last colour",
          [] {
@@ -413,15 +450,17 @@ TEST(RenderExactness, FoundFaultsDrawWhatTheRulesGive)
              layer->setBounds({{0.5, 0.5}, {0.5, 0.5}});
              return layer;
          },
-         {1, 1}, 1.0, {{{0, 0}, Pixel{0, 0, 64, 64}}}},
+         {1, 1},
+         1.0,
+         {{{0, 0}, Pixel{0, 0, 64, 64}}}},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         SCOPED_TRACE(row.name + ": " + row.reason);
         const auto root = row.build();
-        for (const auto& variant : renderVariants()) {
+        for (const auto &variant : renderVariants()) {
             Image image;
             ASSERT_TRUE(render(*root, row.size, row.scale, image, variant.options));
-            for (const auto& [at, pixel] : row.expected) {
+            for (const auto &[at, pixel] : row.expected) {
                 EXPECT_EQ(image.pixel(at.first, at.second), pixel)
                     << variant.name << " at (" << at.first << ", " << at.second << ")";
             }
@@ -438,7 +477,8 @@ TEST(RenderExactness, FramesOffsetsAndFractionalEdgesCoverTheirShare)
     auto inner = makeGradient({kRed, kBlue}, std::nullopt, {0, 0}, {1, 1});
     inner->setFrame({{5.25, 3.5}, {20.3, 9.7}});
     inner->setBackgroundColor(Color::rgb(1, 1, 1, 0.25));
-    auto outside = makeGradient({kGreen, Color::rgb(0, 0, 0, 0)}, std::nullopt, {0.5, 0.5}, {1, 1}, GradientLayerType::radial);
+    auto outside =
+        makeGradient({kGreen, Color::rgb(0, 0, 0, 0)}, std::nullopt, {0.5, 0.5}, {1, 1}, GradientLayerType::radial);
     outside->setFrame({{30.6, 15.2}, {20, 20}});  // not clipped by its parent, cut by the image edge
     outside->setBackgroundFilters({BlendFilter{BlendMode::screen}});
     auto shiftedBounds = makeGradient({kBlue, kGreen}, std::nullopt);
@@ -447,7 +487,8 @@ TEST(RenderExactness, FramesOffsetsAndFractionalEdgesCoverTheirShare)
     root->addSublayer(inner);
     root->addSublayer(outside);
     root->addSublayer(shiftedBounds);
-    for (const double scale : {1.0, 2.0, 1.5}) expectExact(*root, kSmall, scale, "frames");
+    for (const double scale : {1.0, 2.0, 1.5})
+        expectExact(*root, kSmall, scale, "frames");
 }
 
 TEST(RenderExactness, OpaqueBackdropStartsBlack)
@@ -468,19 +509,19 @@ TEST(RenderExactness, BlendFormulasGiveTheW3CValues)
         double expected;
     };
     const Row rows[] = {
-        {BlendMode::multiply, 0.5, 0.5, 0.25},       {BlendMode::multiply, 1.0, 0.3, 0.3},
-        {BlendMode::screen, 0.5, 0.5, 0.75},         {BlendMode::screen, 0.0, 0.3, 0.3},
-        {BlendMode::overlay, 0.25, 0.5, 0.25},       {BlendMode::overlay, 0.75, 0.5, 0.75},
-        {BlendMode::overlay, 0.5, 1.0, 1.0},         {BlendMode::overlay, 0.8, 0.2, 0.68},
-        {BlendMode::lighten, 0.2, 0.7, 0.7},         {BlendMode::lighten, 0.9, 0.7, 0.9},
-        {BlendMode::softLight, 0.5, 0.5, 0.5},       {BlendMode::softLight, 0.5, 0.0, 0.25},
-        {BlendMode::softLight, 0.25, 1.0, 0.5},      {BlendMode::softLight, 0.16, 1.0, 0.398336},
-        {BlendMode::softLight, 0.64, 1.0, 0.8},      {BlendMode::softLight, 0.0, 0.75, 0.0},
-        {BlendMode::colorBurn, 1.0, 0.0, 1.0},       {BlendMode::colorBurn, 0.9, 0.0, 0.0},
-        {BlendMode::colorBurn, 0.6, 0.5, 0.2},       {BlendMode::colorBurn, 0.2, 0.5, 0.0},
-        {BlendMode::colorBurn, 0.0, 1.0, 0.0},       {BlendMode::colorBurn, 0.75, 1.0, 0.75},
+        {BlendMode::multiply, 0.5, 0.5, 0.25},  {BlendMode::multiply, 1.0, 0.3, 0.3},
+        {BlendMode::screen, 0.5, 0.5, 0.75},    {BlendMode::screen, 0.0, 0.3, 0.3},
+        {BlendMode::overlay, 0.25, 0.5, 0.25},  {BlendMode::overlay, 0.75, 0.5, 0.75},
+        {BlendMode::overlay, 0.5, 1.0, 1.0},    {BlendMode::overlay, 0.8, 0.2, 0.68},
+        {BlendMode::lighten, 0.2, 0.7, 0.7},    {BlendMode::lighten, 0.9, 0.7, 0.9},
+        {BlendMode::softLight, 0.5, 0.5, 0.5},  {BlendMode::softLight, 0.5, 0.0, 0.25},
+        {BlendMode::softLight, 0.25, 1.0, 0.5}, {BlendMode::softLight, 0.16, 1.0, 0.398336},
+        {BlendMode::softLight, 0.64, 1.0, 0.8}, {BlendMode::softLight, 0.0, 0.75, 0.0},
+        {BlendMode::colorBurn, 1.0, 0.0, 1.0},  {BlendMode::colorBurn, 0.9, 0.0, 0.0},
+        {BlendMode::colorBurn, 0.6, 0.5, 0.2},  {BlendMode::colorBurn, 0.2, 0.5, 0.0},
+        {BlendMode::colorBurn, 0.0, 1.0, 0.0},  {BlendMode::colorBurn, 0.75, 1.0, 0.75},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         EXPECT_NEAR(testing::blendChannel(row.mode, row.backdrop, row.source), row.expected, 1e-12)
             << BlendFilter{row.mode}.name() << " " << row.backdrop << " " << row.source;
     }
@@ -491,12 +532,16 @@ TEST(RenderExactness, BlendFormulasGiveTheW3CValues)
 // ones and the formulas' branch points.
 TEST(RenderExactness, BlendModesCompositeOntoWhatLiesBeneath)
 {
-    const std::vector<Color> backdrops{Color::rgb(0, 0, 0), Color::rgb(1, 1, 1), Color::rgb(0.25, 0.5, 0.75),
-                                       Color::rgb(0.2, 0.9, 0.6, 0.5), Color::rgb(0.6, 0.1, 0.3, 0.0),
-                                       rgb(0xDCD9D4), Color::rgb(0.26, 0.24, 0.51)};
-    const std::vector<Color> sources{Color::rgb(0, 0, 0, 0.25), Color::rgb(1, 1, 1, 0.25), Color::rgb(0.5, 0.5, 0.5),
-                                     Color::rgb(0.1, 0.7, 0.49, 0.6), Color::rgb(0.9, 0.3, 0.51, 1.0),
-                                     Color::rgb(0.0, 1.0, 0.5, 0.0)};
+    const std::vector<Color> backdrops{Color::rgb(0, 0, 0),
+                                       Color::rgb(1, 1, 1),
+                                       Color::rgb(0.25, 0.5, 0.75),
+                                       Color::rgb(0.2, 0.9, 0.6, 0.5),
+                                       Color::rgb(0.6, 0.1, 0.3, 0.0),
+                                       rgb(0xDCD9D4),
+                                       Color::rgb(0.26, 0.24, 0.51)};
+    const std::vector<Color> sources{Color::rgb(0, 0, 0, 0.25),       Color::rgb(1, 1, 1, 0.25),
+                                     Color::rgb(0.5, 0.5, 0.5),       Color::rgb(0.1, 0.7, 0.49, 0.6),
+                                     Color::rgb(0.9, 0.3, 0.51, 1.0), Color::rgb(0.0, 1.0, 0.5, 0.0)};
     for (const BlendMode mode : {BlendMode::multiply, BlendMode::screen, BlendMode::overlay, BlendMode::lighten,
                                  BlendMode::softLight, BlendMode::colorBurn}) {
         for (std::size_t b = 0; b < backdrops.size(); ++b) {
@@ -506,12 +551,14 @@ TEST(RenderExactness, BlendModesCompositeOntoWhatLiesBeneath)
                 root->setBackgroundFilters({BlendFilter{mode}});
                 root->setFrame({{0, 0}, {5, 3}});
                 expectExact(*root, {5, 3}, 1.0,
-                            std::string(BlendFilter{mode}.name()) + "-b" + std::to_string(b) + "-s" + std::to_string(s));
+                            std::string(BlendFilter{mode}.name()) + "-b" + std::to_string(b) + "-s" +
+                                std::to_string(s));
             }
         }
         // A gradient source and gradient backdrop, so the formulas see many values per image.
         auto root = Layer::make();
-        root->addSublayer(makeGradient({Color::black(), Color::white(), Color::rgb(0.2, 0.6, 1.0)}, std::nullopt, {0, 0}, {1, 0}));
+        root->addSublayer(
+            makeGradient({Color::black(), Color::white(), Color::rgb(0.2, 0.6, 1.0)}, std::nullopt, {0, 0}, {1, 0}));
         auto top = makeGradient({Color::rgb(1, 1, 1, 0.9), Color::rgb(0, 0, 0, 0.9)}, std::nullopt);
         top->setBackgroundFilters({BlendFilter{mode}});
         root->addSublayer(top);
@@ -525,7 +572,8 @@ TEST(RenderExactness, EveryWebgradientsEntry)
     for (const auto entry : Gradients::allCases()) {
         auto root = entry.layer();
         sizeTree(*root, kSmall);
-        for (const double scale : {1.0, 2.0}) expectExact(*root, kSmall, scale, "webgradients-" + std::string(entry.name()));
+        for (const double scale : {1.0, 2.0})
+            expectExact(*root, kSmall, scale, "webgradients-" + std::string(entry.name()));
     }
 }
 
@@ -544,29 +592,31 @@ TEST(RenderExactness, EveryUIGradientsEntry)
 
 // Trees of 2 to 6 random translucent colours, random locations (often unsorted), geometry, blend
 // modes and fractional frames.
-std::shared_ptr<Layer> randomTree(std::mt19937& random)
+std::shared_ptr<Layer> randomTree(std::mt19937 &random)
 {
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::uniform_real_distribution<double> wide(-0.5, 1.5);
     std::uniform_int_distribution<int> colourCount(2, 6);
     std::uniform_int_distribution<int> layerCount(1, 3);
     auto root = Layer::make();
-    if (unit(random) < 0.5) root->setBackgroundColor(Color::rgb(unit(random), unit(random), unit(random), unit(random)));
+    if (unit(random) < 0.5)
+        root->setBackgroundColor(Color::rgb(unit(random), unit(random), unit(random), unit(random)));
     const int layers = layerCount(random);
     for (int index = 0; index < layers; ++index) {
         const int count = colourCount(random);
         std::vector<Color> colours;
         std::vector<double> locations;
         for (int c = 0; c < count; ++c) {
-            colours.push_back(Color::rgb(unit(random), unit(random), unit(random), unit(random) < 0.3 ? 1.0 : unit(random)));
+            colours.push_back(
+                Color::rgb(unit(random), unit(random), unit(random), unit(random) < 0.3 ? 1.0 : unit(random)));
             locations.push_back(unit(random) < 0.15 ? 0.5 : wide(random));
         }
         const auto type = unit(random) < 0.5 ? GradientLayerType::axial : GradientLayerType::radial;
         auto layer = makeGradient(colours, unit(random) < 0.2 ? std::nullopt : std::optional(locations),
                                   {wide(random), wide(random)}, {wide(random), wide(random)}, type);
         if (unit(random) < 0.6) {
-            const BlendMode modes[] = {BlendMode::multiply, BlendMode::screen, BlendMode::overlay,
-                                       BlendMode::lighten, BlendMode::softLight, BlendMode::colorBurn};
+            const BlendMode modes[] = {BlendMode::multiply, BlendMode::screen,    BlendMode::overlay,
+                                       BlendMode::lighten,  BlendMode::softLight, BlendMode::colorBurn};
             layer->setBackgroundFilters({BlendFilter{modes[std::uniform_int_distribution<int>(0, 5)(random)]}});
         }
         if (unit(random) < 0.3) {
@@ -603,7 +653,8 @@ TEST(RenderExactness, DrawingOverExistingPixels)
     context.draw(*second);
     const auto after = context.takeImage();
     ASSERT_TRUE(after);
-    EXPECT_TRUE(matchesExactly(*after, testing::evaluate(*second, 2.0, backdropFor(*before, Backdrop::existing)), "existing"));
+    EXPECT_TRUE(
+        matchesExactly(*after, testing::evaluate(*second, 2.0, backdropFor(*before, Backdrop::existing)), "existing"));
 }
 
 // Larger images are shared out over threads; the bytes must not depend on how many.
@@ -614,9 +665,10 @@ TEST(RenderThreads, OneThreadAndManyGiveIdenticalBytes)
         trees.push_back(Gradients::allCases()[static_cast<std::size_t>(index)].layer());
     }
     std::mt19937 random(7);
-    for (int index = 0; index < 4; ++index) trees.push_back(randomTree(random));
+    for (int index = 0; index < 4; ++index)
+        trees.push_back(randomTree(random));
     const Size size{321.0, 199.0};
-    for (const auto& tree : trees) {
+    for (const auto &tree : trees) {
         sizeTree(*tree, size);
         for (const auto set : supportedInstructionSets()) {
             Image single;
@@ -635,9 +687,11 @@ TEST(RenderThreads, OneThreadAndManyGiveIdenticalBytes)
 TEST(RenderShortcuts, CopiedAndHalfDrawnRowsAreTheBytesDrawingGives)
 {
     std::vector<std::pair<std::string, std::shared_ptr<Layer>>> trees;
-    for (const auto entry : Gradients::allCases()) trees.emplace_back(std::string(entry.name()), entry.layer());
+    for (const auto entry : Gradients::allCases())
+        trees.emplace_back(std::string(entry.name()), entry.layer());
     std::mt19937 random(11);
-    for (int index = 0; index < 60; ++index) trees.emplace_back("random-" + std::to_string(index), randomTree(random));
+    for (int index = 0; index < 60; ++index)
+        trees.emplace_back("random-" + std::to_string(index), randomTree(random));
     // Centred radial layers, mirror images about both centre lines, over a band of partly covered
     // rows: rows copied from their mirror row and drawn by halves next to rows that may not be.
     auto centred = makeGradient({kRed, Color::rgb(1, 1, 1, 0.5), kBlue}, std::nullopt, {0.5, 0.5}, {1, 1},
@@ -654,10 +708,12 @@ TEST(RenderShortcuts, CopiedAndHalfDrawnRowsAreTheBytesDrawingGives)
     across->addSublayer(makeGradient({kRed, Color::rgb(1, 1, 0, 0.6)}, std::nullopt, {0, 0.5}, {1, 0.5}));
     trees.emplace_back("across-in-fractional-frame", across);
 
-    for (auto& [name, tree] : trees) {
+    for (auto &[name, tree] : trees) {
         sizeTree(*tree, kSmall);
-        if (name == "centred-radial-with-band") tree->sublayers()[0]->setFrame({{0, 6.25}, {kSmall.width, 10.5}});
-        if (name == "across-in-fractional-frame") tree->sublayers()[0]->setFrame({{2.5, 3.25}, {30, 12.5}});
+        if (name == "centred-radial-with-band")
+            tree->sublayers()[0]->setFrame({{0, 6.25}, {kSmall.width, 10.5}});
+        if (name == "across-in-fractional-frame")
+            tree->sublayers()[0]->setFrame({{2.5, 3.25}, {30, 12.5}});
         for (const double scale : {1.0, 2.0}) {
             for (const auto set : supportedInstructionSets()) {
                 Image shortcuts;
@@ -672,7 +728,8 @@ TEST(RenderShortcuts, CopiedAndHalfDrawnRowsAreTheBytesDrawingGives)
                         oneColour = oneColour && shortcuts.pixel(x, y) == shortcuts.pixel(0, y);
                         same = same && shortcuts.pixel(x, y) == drawn.pixel(x, y);
                     }
-                    EXPECT_TRUE(oneColour || same) << name << " at scale " << scale << " on " << setName(set) << ": row " << y;
+                    EXPECT_TRUE(oneColour || same)
+                        << name << " at scale " << scale << " on " << setName(set) << ": row " << y;
                 }
             }
         }
@@ -694,8 +751,9 @@ TEST(RenderTarget, UnalignedBufferWithPaddedRows)
             std::vector<std::uint8_t> buffer(offset + stride * static_cast<std::size_t>(packed.height()), 0xEE);
             render(*tree, 2.0, {buffer.data() + offset, packed.width(), packed.height(), stride});
             for (int y = 0; y < packed.height(); ++y) {
-                const std::uint8_t* row = buffer.data() + offset + stride * static_cast<std::size_t>(y);
-                EXPECT_EQ(std::memcmp(row, packed.data() + packed.stride() * static_cast<std::size_t>(y), packed.stride()), 0)
+                const std::uint8_t *row = buffer.data() + offset + stride * static_cast<std::size_t>(y);
+                EXPECT_EQ(
+                    std::memcmp(row, packed.data() + packed.stride() * static_cast<std::size_t>(y), packed.stride()), 0)
                     << "entry " << index << " offset " << offset << " row " << y;
                 EXPECT_EQ(row[packed.stride()], 0xEE);
                 EXPECT_EQ(row[stride - 1], 0xEE);
@@ -761,8 +819,9 @@ TEST(RenderSizes, PixelSizeRoundsUpAndRejectsWhatCannotBeDrawn)
         {{70000, 1}, 1.0, std::nullopt},
         {{20000, 20000}, 1.0, std::nullopt},
     };
-    for (const auto& row : rows) {
-        EXPECT_EQ(pixelSizeFor(row.size, row.scale), row.expected) << row.size.width << "x" << row.size.height << "@" << row.scale;
+    for (const auto &row : rows) {
+        EXPECT_EQ(pixelSizeFor(row.size, row.scale), row.expected)
+            << row.size.width << "x" << row.size.height << "@" << row.scale;
     }
 }
 
@@ -801,7 +860,8 @@ TEST(RenderImageContext, OpaqueContextStartsBlackAndStaysOpaque)
 TEST(RenderImageContext, NoContextForSizesOrScalesThatGiveNoPixels)
 {
     auto tree = makeGradient({kRed}, std::nullopt);
-    for (const auto& [size, scale] : std::vector<std::pair<Size, double>>{{{0, 0}, 1.0}, {{10, 0}, 2.0}, {{10, 10}, 0.0}}) {
+    for (const auto &[size, scale] :
+         std::vector<std::pair<Size, double>>{{{0, 0}, 1.0}, {{10, 0}, 2.0}, {{10, 10}, 0.0}}) {
         ImageContext context(size, ContextOpacity::withAlpha, scale);
         EXPECT_FALSE(context.hasCurrentContext());
         context.draw(*tree);  // harmless
@@ -815,7 +875,7 @@ TEST(RenderImageContext, NoContextForSizesOrScalesThatGiveNoPixels)
 TEST(RenderImage, ResizeReusesTheAllocation)
 {
     Image image(100, 50);
-    const auto* memory = image.data();
+    const auto *memory = image.data();
     image.resize(40, 60);
     EXPECT_EQ(image.data(), memory);
     EXPECT_EQ(image.stride(), 160u);

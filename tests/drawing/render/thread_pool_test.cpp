@@ -15,7 +15,8 @@ void expectEachIndexOnce(int count, int threads, int slowIndex = -1)
 {
     std::vector<std::atomic<int>> runs(static_cast<std::size_t>(count));
     parallelFor(count, threads, [&](int index) {
-        if (index == slowIndex) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (index == slowIndex)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         runs[static_cast<std::size_t>(index)].fetch_add(1, std::memory_order_relaxed);
     });
     for (int index = 0; index < count; ++index) {
@@ -30,7 +31,8 @@ TEST(ThreadPool, EveryIndexRunsOnceBeforeTheCallReturns)
     const int cores = hardwareThreadCount();
     for (const int threads : {1, 2, 3, cores, cores + 5}) {
         for (const int count : {0, 1, 2, 3, 7, 8, 31, 32, 33, 1000}) {
-            for (int round = 0; round < 50; ++round) expectEachIndexOnce(count, threads);
+            for (int round = 0; round < 50; ++round)
+                expectEachIndexOnce(count, threads);
         }
     }
 }
@@ -39,7 +41,8 @@ TEST(ThreadPool, EveryIndexRunsOnceBeforeTheCallReturns)
 TEST(ThreadPool, WaitsForAHelpersLongIndex)
 {
     for (int round = 0; round < 10; ++round) {
-        for (const int slow : {0, 5, 31}) expectEachIndexOnce(32, hardwareThreadCount(), slow);
+        for (const int slow : {0, 5, 31})
+            expectEachIndexOnce(32, hardwareThreadCount(), slow);
     }
 }
 
@@ -67,13 +70,15 @@ TEST(ThreadPool, ConcurrentCallsEachRunEveryIndexOnce)
                 parallelFor(100, hardwareThreadCount(), [&](int index) {
                     runs[static_cast<std::size_t>(index)].fetch_add(1, std::memory_order_relaxed);
                 });
-                for (const auto& run : runs) {
-                    if (run.load() != 1) failures.fetch_add(1);
+                for (const auto &run : runs) {
+                    if (run.load() != 1)
+                        failures.fetch_add(1);
                 }
             }
         });
     }
-    for (auto& caller : callers) caller.join();
+    for (auto &caller : callers)
+        caller.join();
     EXPECT_EQ(failures.load(), 0);
 }
 

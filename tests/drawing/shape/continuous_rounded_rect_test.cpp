@@ -11,7 +11,7 @@ namespace {
 using hb::shape::continuousRoundedRect;
 
 struct Case {
-    const char* name;
+    const char *name;
     QRectF rect;
     qreal radius;
 };
@@ -27,7 +27,7 @@ const Case shapes[] = {
 
 TEST(ContinuousRoundedRect, StaysInsideTheRectAndIsSymmetric)
 {
-    for (const Case& shape : shapes) {
+    for (const Case &shape : shapes) {
         SCOPED_TRACE(shape.name);
         const QPainterPath path = continuousRoundedRect(shape.rect, shape.radius);
         const QRectF bounds = path.boundingRect();
@@ -77,7 +77,7 @@ TEST(ContinuousRoundedRect, CornerEasesInEarlierThanACircularArc)
 
     // On the diagonal both pass close to each other (the same visual radius), yet not through the
     // same point.
-    const auto diagonalCrossing = [&](const QPainterPath& path) {
+    const auto diagonalCrossing = [&](const QPainterPath &path) {
         qreal low = 0;
         qreal high = radius;
         for (int i = 0; i < 60; ++i) {
@@ -105,9 +105,8 @@ TEST(ContinuousRoundedRect, DegeneratesToTheRectOrNothing)
         EXPECT_TRUE(path.contains(QPointF(rect.right() - 0.01, rect.bottom() - 0.01)));
     }
     const QRectF empty[] = {QRectF(), QRectF(5, 5, 0, 10), QRectF(5, 5, 10, 0),
-                            QRectF(0, 0, std::numeric_limits<qreal>::infinity(), 10),
-                            QRectF(notFinite, 0, 10, 10)};
-    for (const QRectF& nothing : empty) {
+                            QRectF(0, 0, std::numeric_limits<qreal>::infinity(), 10), QRectF(notFinite, 0, 10, 10)};
+    for (const QRectF &nothing : empty) {
         EXPECT_TRUE(continuousRoundedRect(nothing, 10).isEmpty());
     }
     // A rect given with negative sides is the same rect.

@@ -25,14 +25,14 @@
 namespace hb::analytics {
 namespace {
 
-QList<QJsonObject> readLog(const QString& path)
+QList<QJsonObject> readLog(const QString &path)
 {
     QFile file(path);
     QList<QJsonObject> lines;
     if (!file.open(QIODevice::ReadOnly)) {
         return lines;
     }
-    for (const QByteArray& line : file.readAll().split('\n')) {
+    for (const QByteArray &line : file.readAll().split('\n')) {
         if (line.isEmpty()) {
             continue;
         }
@@ -60,21 +60,21 @@ TEST(Analytics, EachEventIsOneJsonLineWithNameParametersAndTime)
     ASSERT_EQ(analytics.logFilePath(), folder.filePath(QStringLiteral("analytics.jsonl")));
 
     const QDateTime before = QDateTime::currentDateTimeUtc().addMSecs(-1);
-    analytics.logEvent(QStringLiteral("screen_view"),
-                       {{QStringLiteral("screen_name"), QStringLiteral("/webgradients")},
-                        {QStringLiteral("screen_class"), QStringLiteral("Path")}});
+    analytics.logEvent(QStringLiteral("screen_view"), {{QStringLiteral("screen_name"), QStringLiteral("/webgradients")},
+                                                       {QStringLiteral("screen_class"), QStringLiteral("Path")}});
     analytics.logEvent(QStringLiteral("select_item"),
                        {{QStringLiteral("item_name"), QStringLiteral("Like")}, {QStringLiteral("value"), true}});
-    analytics.logEvent(QStringLiteral("select_item"),
-                       {{QStringLiteral("item_name"), QStringLiteral("Copy")}, {QStringLiteral("value"), std::int64_t{381}}});
+    analytics.logEvent(QStringLiteral("select_item"), {{QStringLiteral("item_name"), QStringLiteral("Copy")},
+                                                       {QStringLiteral("value"), std::int64_t{381}}});
     analytics.logEvent(QStringLiteral("no_parameters"), {});
     analytics.flush();
     const QDateTime after = QDateTime::currentDateTimeUtc().addMSecs(1);
 
     const QList<QJsonObject> lines = readLog(*analytics.logFilePath());
     ASSERT_EQ(lines.size(), 4);
-    for (const QJsonObject& line : lines) {
-        EXPECT_EQ(line.keys(), (QStringList{QStringLiteral("name"), QStringLiteral("parameters"), QStringLiteral("time")}));
+    for (const QJsonObject &line : lines) {
+        EXPECT_EQ(line.keys(),
+                  (QStringList{QStringLiteral("name"), QStringLiteral("parameters"), QStringLiteral("time")}));
         const QString time = line.value(QStringLiteral("time")).toString();
         EXPECT_TRUE(time.endsWith(QLatin1Char('Z'))) << time.toStdString();
         const QDateTime parsed = QDateTime::fromString(time, Qt::ISODateWithMs);
@@ -105,12 +105,12 @@ TEST(Analytics, EventsFromManyThreadsAreAllWrittenByTheEndInCallOrder)
         for (int t = 0; t < threadCount; ++t) {
             threads.emplace_back([&analytics, t] {
                 for (int i = 0; i < eventsPerThread; ++i) {
-                    analytics.logEvent(QStringLiteral("tick"),
-                                       {{QStringLiteral("thread"), std::int64_t{t}}, {QStringLiteral("index"), std::int64_t{i}}});
+                    analytics.logEvent(QStringLiteral("tick"), {{QStringLiteral("thread"), std::int64_t{t}},
+                                                                {QStringLiteral("index"), std::int64_t{i}}});
                 }
             });
         }
-        for (std::thread& thread : threads) {
+        for (std::thread &thread : threads) {
             thread.join();
         }
         // No flush(): ending the service must write out what is still queued.
@@ -118,7 +118,7 @@ TEST(Analytics, EventsFromManyThreadsAreAllWrittenByTheEndInCallOrder)
     const QList<QJsonObject> lines = readLog(logPath);
     ASSERT_EQ(lines.size(), threadCount * eventsPerThread);
     std::map<int, int> nextIndex;
-    for (const QJsonObject& line : lines) {
+    for (const QJsonObject &line : lines) {
         const QJsonObject parameters = line.value(QStringLiteral("parameters")).toObject();
         const int thread = parameters.value(QStringLiteral("thread")).toInt();
         const int index = parameters.value(QStringLiteral("index")).toInt();
@@ -147,9 +147,9 @@ TEST(Analytics, EventsBeforeConfigureAreDroppedWithOneWarning)
         analytics.logEvent(QStringLiteral("early"), {});
         analytics.flush();
     });
-    EXPECT_EQ(warnings, QStringList{QStringLiteral(
-                            "huebloom.analytics: analytics event \"early\" logged before the service was "
-                            "configured; dropped")});
+    EXPECT_EQ(warnings,
+              QStringList{QStringLiteral("huebloom.analytics: analytics event \"early\" logged before the service was "
+                                         "configured; dropped")});
     EXPECT_FALSE(analytics.isConfigured());
 
     analytics.configure();
@@ -196,7 +196,7 @@ namespace hb::analytics {
 namespace {
 
 // Every line of the log, as bytes.
-QList<QByteArray> rawLines(const QString& path)
+QList<QByteArray> rawLines(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -209,7 +209,7 @@ QList<QByteArray> rawLines(const QString& path)
     return lines;
 }
 
-bool isEvent(const QByteArray& line)
+bool isEvent(const QByteArray &line)
 {
     const QJsonDocument document = QJsonDocument::fromJson(line);
     return document.isObject() && document.object().value(QStringLiteral("name")).isString();
@@ -314,7 +314,7 @@ TEST(Analytics, ABatchOnAFullDiskIsWrittenWholeOrNotAtAll)
     analytics.flush();
     const QList<QByteArray> lines = rawLines(path);
     ASSERT_FALSE(lines.isEmpty());
-    for (const QByteArray& line : lines) {
+    for (const QByteArray &line : lines) {
         EXPECT_TRUE(isEvent(line)) << line.left(80).toStdString();
     }
     EXPECT_TRUE(lines.back().contains("select_item"));

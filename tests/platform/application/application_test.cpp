@@ -32,7 +32,6 @@ TEST(Application, TheSettingsAddressOpensTheSettingsPage)
     application.openURL(settings);
     application.openURL(settings);
     EXPECT_EQ(pagesShown, 2);
-
 }
 
 // Any other address opens by one rule, the URL opener's, whichever of the two is asked.
@@ -41,13 +40,13 @@ TEST(Application, OtherAddressesFollowTheUrlOpenersRule)
     hb::testing::application();
     Application application([] {});
     struct Case {
-        const char* url;
+        const char *url;
         bool canOpen;
     };
-    for (const Case& row : {Case{"https://example.org/", true}, Case{"mailto:someone@example.org", true},
-                            Case{"appstream:org.huebloom.Huebloom", true}, Case{"", false},
-                            Case{"no scheme at all", false}, Case{"/an/absolute/path", false},
-                            Case{"http://exa mple.org/", false}}) {
+    for (const Case &row :
+         {Case{"https://example.org/", true}, Case{"mailto:someone@example.org", true},
+          Case{"appstream:org.huebloom.Huebloom", true}, Case{"", false}, Case{"no scheme at all", false},
+          Case{"/an/absolute/path", false}, Case{"http://exa mple.org/", false}}) {
         const QUrl url(QString::fromUtf8(row.url));
         EXPECT_EQ(url_opener::canOpenWithDesktop(url), row.canOpen) << row.url;
         EXPECT_EQ(application.canOpenURL(url), row.canOpen) << row.url;
@@ -66,7 +65,8 @@ protected:
     }
     photos::LibraryOptions options() const
     {
-        return {root.filePath(QStringLiteral("Pictures")), root.filePath(QStringLiteral("authorization")), nullptr, nullptr};
+        return {root.filePath(QStringLiteral("Pictures")), root.filePath(QStringLiteral("authorization")), nullptr,
+                nullptr};
     }
     QTemporaryDir root;
 };
@@ -74,9 +74,9 @@ protected:
 TEST_F(AppSettingsPageTest, ShowsTheStoredAccessAndStoresAChange)
 {
     struct Case {
-        const char* name;
+        const char *name;
         AuthorizationStatus stored;
-        const char* checked;  // text of the checked choice, or "" for none
+        const char *checked;  // text of the checked choice, or "" for none
         bool enabled;
     };
     const Case cases[] = {
@@ -86,18 +86,19 @@ TEST_F(AppSettingsPageTest, ShowsTheStoredAccessAndStoresAChange)
         {"authorized", AuthorizationStatus::authorized, "Full Access", true},
         {"limited reads as not asked", AuthorizationStatus::limited, "", true},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         photos::PhotoLibrary library(options());
         library.setAuthorizationStatus(row.stored);
         AppSettingsPage page(library);
         // A folder has no limited access: only the choices that mean something are offered.
-        const QList<QRadioButton*> choices = page.findChildren<QRadioButton*>();
+        const QList<QRadioButton *> choices = page.findChildren<QRadioButton *>();
         ASSERT_EQ(choices.size(), 2);
         EXPECT_EQ(choices[0]->text(), QStringLiteral("None"));
         EXPECT_EQ(choices[1]->text(), QStringLiteral("Full Access"));
-        for (QRadioButton* choice : choices) {
-            EXPECT_EQ(choice->isChecked(), choice->text() == QString::fromUtf8(row.checked)) << choice->text().toStdString();
+        for (QRadioButton *choice : choices) {
+            EXPECT_EQ(choice->isChecked(), choice->text() == QString::fromUtf8(row.checked))
+                << choice->text().toStdString();
             EXPECT_EQ(choice->isEnabled(), row.enabled);
         }
         if (row.enabled) {
@@ -113,11 +114,12 @@ TEST_F(AppSettingsPageTest, ShowsTheStoredAccessAndStoresAChange)
 TEST_F(AppSettingsPageTest, ShowsTheFolderAsPlainTextBrokenOnlyAtSeparators)
 {
     photos::LibraryOptions withHyphens = options();
-    withHyphens.assetFolder = root.filePath(QStringLiteral("anne-marie-de-la-fontaine-long-name/Pictures <b>bold</b>/Huebloom"));
+    withHyphens.assetFolder =
+        root.filePath(QStringLiteral("anne-marie-de-la-fontaine-long-name/Pictures <b>bold</b>/Huebloom"));
     photos::PhotoLibrary library(withHyphens);
     library.setAuthorizationStatus(AuthorizationStatus::denied);
     AppSettingsPage page(library);
-    auto* folder = page.findChild<QLabel*>(QStringLiteral("folder"));
+    auto *folder = page.findChild<QLabel *>(QStringLiteral("folder"));
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->textFormat(), Qt::PlainText);
     EXPECT_FALSE(folder->wordWrap());
@@ -131,22 +133,22 @@ TEST_F(AppSettingsPageTest, ShowsTheFolderAsPlainTextBrokenOnlyAtSeparators)
 TEST_F(AppSettingsPageTest, ClosesWithItsCloseButtonOrEscape)
 {
     struct Case {
-        const char* name;
-        std::function<void(AppSettingsPage&)> close;
+        const char *name;
+        std::function<void(AppSettingsPage &)> close;
     };
     const Case cases[] = {
         {"Close clicked",
-         [](AppSettingsPage& page) {
-             QPushButton* close = nullptr;
-             for (QPushButton* button : page.findChildren<QPushButton*>()) {
+         [](AppSettingsPage &page) {
+             QPushButton *close = nullptr;
+             for (QPushButton *button : page.findChildren<QPushButton *>()) {
                  close = button->text() == QStringLiteral("Close") ? button : close;
              }
              ASSERT_NE(close, nullptr) << "the page has a Close button";
              QTest::mouseClick(close, Qt::LeftButton);
          }},
-        {"Escape", [](AppSettingsPage& page) { QTest::keyClick(&page, Qt::Key_Escape); }},
+        {"Escape", [](AppSettingsPage &page) { QTest::keyClick(&page, Qt::Key_Escape); }},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         photos::PhotoLibrary library(options());
         AppSettingsPage page(library);
@@ -167,7 +169,7 @@ TEST(AppSettingsPage, OpensOverTheWindowThePersonWorksIn)
     window.show();
     QApplication::setActiveWindow(&window);
     AppSettingsPage::present();
-    const QList<AppSettingsPage*> pages = window.findChildren<AppSettingsPage*>();
+    const QList<AppSettingsPage *> pages = window.findChildren<AppSettingsPage *>();
     ASSERT_EQ(pages.size(), 1) << "the page is the window's child";
     QPointer<AppSettingsPage> page = pages.front();
     EXPECT_TRUE(page->isWindow());

@@ -38,18 +38,18 @@ public:
     {
         static int argc = 1;
         static char name[] = "defaults_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = std::make_unique<QCoreApplication>(argc, argv);
+        static char *argv[] = {name, nullptr};
+        m_application = std::make_unique<QCoreApplication>(argc, argv);
     }
-    void TearDown() override { application_.reset(); }
+    void TearDown() override { m_application.reset(); }
 
 private:
-    std::unique_ptr<QCoreApplication> application_;
+    std::unique_ptr<QCoreApplication> m_application;
 };
-[[maybe_unused]] ::testing::Environment* const coreApplication =
+[[maybe_unused]] ::testing::Environment *const coreApplication =
     ::testing::AddGlobalTestEnvironment(new CoreApplicationEnvironment);
 
-QByteArray readFile(const QString& path)
+QByteArray readFile(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -58,7 +58,7 @@ QByteArray readFile(const QString& path)
     return file.readAll();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
+void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
@@ -69,10 +69,10 @@ using test::loggedLinesOf;
 
 class UserDefaultsTest : public ::testing::Test {
 protected:
-    QString path() const { return folder_.filePath(QStringLiteral("preferences.json")); }
-    QStringList folderEntries() const { return QDir(folder_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString path() const { return m_folder.filePath(QStringLiteral("preferences.json")); }
+    QStringList folderEntries() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
 
-    QTemporaryDir folder_;
+    QTemporaryDir m_folder;
 };
 
 TEST_F(UserDefaultsTest, TypedValuesSurviveReopening)
@@ -105,7 +105,7 @@ TEST_F(UserDefaultsTest, ByteOrderMarkCharactersInKeysAndTextsSurviveReopening)
 {
     const QChar mark(0xFEFF);
     struct Row {
-        const char* name;
+        const char *name;
         QString key;
         Value value;
     };
@@ -119,13 +119,13 @@ TEST_F(UserDefaultsTest, ByteOrderMarkCharactersInKeysAndTextsSurviveReopening)
     };
     {
         UserDefaults store(path());
-        for (const Row& row : rows) {
+        for (const Row &row : rows) {
             store.setObject(row.key, row.value);
         }
     }
     const UserDefaults reopened(path());
     EXPECT_EQ(reopened.keys().size(), static_cast<qsizetype>(std::size(rows)));
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(reopened.object(row.key), row.value);
     }
@@ -151,16 +151,20 @@ TEST_F(UserDefaultsTest, AnEscapedByteOrderMarkKeyInTheFileSurvivesASave)
 TEST_F(UserDefaultsTest, AKeyThatArrivesTwiceReadsTheSameAfterASave)
 {
     struct Row {
-        const char* name;
+        const char *name;
         QByteArray file;
     };
     const Row rows[] = {
-        {"an odd value, then a text", QByteArrayLiteral("{\"es\": [], \"\xEF\xBB\xBF" "es\": \"\"}")},
-        {"a text, then an odd value", QByteArrayLiteral("{\"es\": \"\", \"\xEF\xBB\xBF" "es\": []}")},
-        {"two numbers", QByteArrayLiteral("{\"es\": 1, \"\xEF\xBB\xBF" "es\": 2}")},
-        {"two odd values", QByteArrayLiteral("{\"es\": null, \"\xEF\xBB\xBF" "es\": {\"c\": 2}}")},
+        {"an odd value, then a text", QByteArrayLiteral("{\"es\": [], \"\xEF\xBB\xBF"
+                                                        "es\": \"\"}")},
+        {"a text, then an odd value", QByteArrayLiteral("{\"es\": \"\", \"\xEF\xBB\xBF"
+                                                        "es\": []}")},
+        {"two numbers", QByteArrayLiteral("{\"es\": 1, \"\xEF\xBB\xBF"
+                                          "es\": 2}")},
+        {"two odd values", QByteArrayLiteral("{\"es\": null, \"\xEF\xBB\xBF"
+                                             "es\": {\"c\": 2}}")},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         writeFile(path(), row.file);
         std::optional<Value> before;
@@ -184,7 +188,7 @@ TEST_F(UserDefaultsTest, TypedReadsOfOtherFormsGiveNoValue)
     store.setInteger(QStringLiteral("whole"), 7);
 
     struct Row {
-        const char* key;
+        const char *key;
         std::optional<bool> boolean;
         std::optional<std::int64_t> integer;
         std::optional<double> real;
@@ -193,9 +197,9 @@ TEST_F(UserDefaultsTest, TypedReadsOfOtherFormsGiveNoValue)
         {"absent", std::nullopt, std::nullopt, std::nullopt},
         {"text", std::nullopt, std::nullopt, std::nullopt},
         {"fraction", std::nullopt, std::nullopt, 2.5},  // a real with a fraction is no integer
-        {"whole", std::nullopt, 7, 7.0},                // an integer reads as a real too
+        {"whole", std::nullopt, 7, 7.0},  // an integer reads as a real too
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         const QString key = QString::fromLatin1(row.key);
         SCOPED_TRACE(row.key);
         EXPECT_EQ(store.boolValue(key), row.boolean);
@@ -245,8 +249,8 @@ TEST_F(UserDefaultsTest, AWriteThroughOneBindingIsSeenByEveryOtherAtOnce)
     QObject context;
     std::vector<double> gridSaw;
     int otherKeyCalls = 0;
-    grid.onChange(&context, [&](const double& value) { gridSaw.push_back(value); });
-    otherKey.onChange(&context, [&](const double&) { ++otherKeyCalls; });
+    grid.onChange(&context, [&](const double &value) { gridSaw.push_back(value); });
+    otherKey.onChange(&context, [&](const double &) { ++otherKeyCalls; });
 
     slider.set(320.0);
     EXPECT_EQ(grid.value(), 320.0);
@@ -266,7 +270,7 @@ TEST_F(UserDefaultsTest, ANotificationEndsWithItsContext)
     int calls = 0;
     {
         QObject context;
-        binding.onChange(&context, [&](const bool&) { ++calls; });
+        binding.onChange(&context, [&](const bool &) { ++calls; });
         binding.set(true);
     }
     binding.set(false);
@@ -293,7 +297,7 @@ TEST_F(UserDefaultsTest, WarningsFollowTheLoggingRulesOfTheirCategory)
     UserDefaults store(path());
     const auto refuse = [&] { store.setReal(QStringLiteral("itemWidth"), std::nan("")); };
     const struct {
-        const char* rules;
+        const char *rules;
         qsizetype lines;
     } rows[] = {
         {"", 1},
@@ -301,7 +305,7 @@ TEST_F(UserDefaultsTest, WarningsFollowTheLoggingRulesOfTheirCategory)
         {"huebloom.*=false", 0},
         {"huebloom.analytics.warning=false", 1},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         SCOPED_TRACE(row.rules);
         QLoggingCategory::setFilterRules(QString::fromLatin1(row.rules));
         const QStringList lines = loggedLinesOf(refuse);
@@ -317,7 +321,7 @@ TEST_F(UserDefaultsTest, WarningsFollowTheLoggingRulesOfTheirCategory)
 TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
 {
     struct Row {
-        const char* name;
+        const char *name;
         QByteArray bytes;
     };
     const Row rows[] = {
@@ -329,11 +333,12 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
         {"a text, not an object", QByteArrayLiteral("\"itemWidth\"")},
         {"binary garbage", QByteArray("\x00\xff\xfe{", 4)},
         // Qt's reader refuses these as a whole, so the whole file is set aside, every key with it.
-        {"a number beyond the range of a real", QByteArrayLiteral("{\"itemWidth\": 1e400, \"selectedTheme\": \"dark\"}")},
+        {"a number beyond the range of a real",
+         QByteArrayLiteral("{\"itemWidth\": 1e400, \"selectedTheme\": \"dark\"}")},
         {"nesting deeper than 1024", "{\"deep\": " + QByteArray(1100, '[') + QByteArray(1100, ']') + ", \"a\": 1}"},
     };
     const QRegularExpression asideName(QStringLiteral(R"(^preferences\.json\.corrupt-\d{8}T\d{6}$)"));
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("preferences.json"));
@@ -367,10 +372,10 @@ TEST_F(UserDefaultsTest, AnInvalidFileIsSetAsideAndTheStoreStartsEmpty)
 TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
 {
     // Stored beside every odd value; each must read back the same after a save and a reopening.
-    const QByteArray readableMembers = QByteArrayLiteral(
-        R"("hasHapticFeedback": false, "itemWidth": 420.5, "count": 7, "selectedTheme": "dark",)"
-        R"( "name": "\u4E2D\u6587", "webgradientsLikes": "[5,2,9]")");
-    const auto expectReadable = [](const UserDefaults& store) {
+    const QByteArray readableMembers =
+        QByteArrayLiteral(R"("hasHapticFeedback": false, "itemWidth": 420.5, "count": 7, "selectedTheme": "dark",)"
+                          R"( "name": "\u4E2D\u6587", "webgradientsLikes": "[5,2,9]")");
+    const auto expectReadable = [](const UserDefaults &store) {
         EXPECT_EQ(store.boolValue(QStringLiteral("hasHapticFeedback")), false);
         EXPECT_EQ(store.realValue(QStringLiteral("itemWidth")), 420.5);
         EXPECT_EQ(store.integerValue(QStringLiteral("count")), 7);
@@ -379,7 +384,7 @@ TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
         EXPECT_EQ(store.textValue(QStringLiteral("webgradientsLikes")), QStringLiteral("[5,2,9]"));
     };
     struct Row {
-        const char* name;
+        const char *name;
         QByteArray oddMembers;  // JSON members whose values the store cannot type
     };
     const Row rows[] = {
@@ -390,7 +395,7 @@ TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
         {"an array under a key the app reads", R"("uigradientsLikes": [3, 1])"},
         {"several at once", R"("selectedLocale": null, "deep": [[[{"x": "y"}]]])"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("preferences.json"));
@@ -403,7 +408,7 @@ TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
             const QStringList lines = loggedLinesOf([&] { store = std::make_unique<UserDefaults>(file); });
             EXPECT_TRUE(lines.isEmpty()) << lines.join(QLatin1Char('\n')).toStdString();
             expectReadable(*store);
-            for (const QString& key : odd.keys()) {
+            for (const QString &key : odd.keys()) {
                 EXPECT_TRUE(store->contains(key)) << key.toStdString();
                 EXPECT_TRUE(store->keys().contains(key)) << key.toStdString();
                 EXPECT_EQ(store->object(key), std::nullopt) << key.toStdString();
@@ -418,7 +423,7 @@ TEST_F(UserDefaultsTest, ValuesTheStoreCannotTypeCostNothingElse)
         expectReadable(reopened);
         EXPECT_EQ(reopened.textValue(QStringLiteral("selectedGradient")), QStringLiteral("uigradients"));
         const QJsonObject saved = QJsonDocument::fromJson(readFile(file)).object();
-        for (const QString& key : odd.keys()) {
+        for (const QString &key : odd.keys()) {
             EXPECT_EQ(saved.value(key), odd.value(key)) << key.toStdString();
         }
     }
@@ -440,16 +445,17 @@ TEST_F(UserDefaultsTest, AnOddValueGivesWayToTheFirstWriteOrRemoval)
 
 TEST_F(UserDefaultsTest, NumbersOneAndZeroReadAsBooleans)
 {
-    writeFile(path(), QByteArrayLiteral(R"({"one": 1, "zero": 0, "realOne": 1.0, "two": 2, "half": 0.5, "minusOne": -1})"));
+    writeFile(path(),
+              QByteArrayLiteral(R"({"one": 1, "zero": 0, "realOne": 1.0, "two": 2, "half": 0.5, "minusOne": -1})"));
     UserDefaults store(path());
     const struct {
-        const char* key;
+        const char *key;
         std::optional<bool> boolean;
     } rows[] = {
-        {"one", true}, {"zero", false}, {"realOne", true},
+        {"one", true},         {"zero", false},        {"realOne", true},
         {"two", std::nullopt}, {"half", std::nullopt}, {"minusOne", std::nullopt},
     };
-    for (const auto& row : rows) {
+    for (const auto &row : rows) {
         const QString key = QString::fromLatin1(row.key);
         SCOPED_TRACE(row.key);
         EXPECT_EQ(store.boolValue(key), row.boolean);
@@ -468,8 +474,8 @@ TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
     loggedLinesOf([&] { UserDefaults store(path()); });
 
     QStringList contents;
-    for (const QString& entry : folderEntries()) {
-        contents.append(QString::fromLatin1(readFile(folder_.filePath(entry))));
+    for (const QString &entry : folderEntries()) {
+        contents.append(QString::fromLatin1(readFile(m_folder.filePath(entry))));
     }
     contents.sort();
     // Whether or not the clock ticked between the two, neither copy overwrote the other.
@@ -480,8 +486,8 @@ TEST_F(UserDefaultsTest, TwoBadFilesInOneSecondKeepBothSetAsideCopies)
 // either the old state or the new one.
 TEST_F(UserDefaultsTest, AWriterStoppedAtAnyStepLeavesTheOldOrTheNewFile)
 {
-    const WriteStep steps[] = {WriteStep::createTemporary, WriteStep::writeHead, WriteStep::writeTail,
-                               WriteStep::syncFile, WriteStep::replaceTarget, WriteStep::syncFolder};
+    const WriteStep steps[] = {WriteStep::createTemporary, WriteStep::writeHead,     WriteStep::writeTail,
+                               WriteStep::syncFile,        WriteStep::replaceTarget, WriteStep::syncFolder};
     for (const WriteStep stopAt : steps) {
         SCOPED_TRACE(static_cast<int>(stopAt));
         QTemporaryDir folder;
@@ -528,7 +534,8 @@ TEST_F(UserDefaultsTest, AFirstSaveStoppedAtAnyStepLeavesNoFileOrTheNewOne)
         const QString file = folder.filePath(QStringLiteral("preferences.json"));
         {
             UserDefaults store(file);
-            store.setWriteStepHook([&](WriteStep step) { return step == stopAt ? StepDecision::stop : StepDecision::proceed; });
+            store.setWriteStepHook(
+                [&](WriteStep step) { return step == stopAt ? StepDecision::stop : StepDecision::proceed; });
             store.setBool(QStringLiteral("hasHapticFeedback"), true);
         }
         EXPECT_FALSE(QFile::exists(file));
@@ -540,8 +547,8 @@ TEST_F(UserDefaultsTest, AFirstSaveStoppedAtAnyStepLeavesNoFileOrTheNewOne)
 TEST_F(UserDefaultsTest, AnUnwritableFolderKeepsValuesInMemoryAndWarnsOnce)
 {
     // A regular file where the folder should be: no save can succeed, even for root.
-    writeFile(folder_.filePath(QStringLiteral("config")), QByteArrayLiteral("not a folder"));
-    const QString file = folder_.filePath(QStringLiteral("config/Huebloom/preferences.json"));
+    writeFile(m_folder.filePath(QStringLiteral("config")), QByteArrayLiteral("not a folder"));
+    const QString file = m_folder.filePath(QStringLiteral("config/Huebloom/preferences.json"));
 
     UserDefaults store(file);
     const QStringList lines = loggedLinesOf([&] {
@@ -574,7 +581,8 @@ TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
         const QByteArray before = readFile(file);
 
         UserDefaults store(file);
-        store.setWriteStepHook([&](WriteStep step) { return step == failAt ? StepDecision::fail : StepDecision::proceed; });
+        store.setWriteStepHook(
+            [&](WriteStep step) { return step == failAt ? StepDecision::fail : StepDecision::proceed; });
         const QStringList lines = loggedLinesOf([&] {
             store.setText(QStringLiteral("selectedTheme"), QStringLiteral("dark"));
             store.synchronize();
@@ -584,7 +592,8 @@ TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
         EXPECT_EQ(lines.size(), 1) << lines.join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(store.persistence(), Persistence::memoryOnly);
         EXPECT_EQ(readFile(file), before);
-        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("preferences.json")});
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("preferences.json")});
         EXPECT_EQ(store.textValue(QStringLiteral("selectedTheme")), QStringLiteral("dark"));
 
         // Once saving works again the store is back on disk, with everything.
@@ -601,7 +610,7 @@ TEST_F(UserDefaultsTest, AFailedSaveLosesNothingAlreadyOnDisk)
 
 // Opens the store; should opening block on a FIFO, a watchdog gives the FIFO a writer after a while
 // so that the open goes on, and the test fails instead of hanging.
-std::unique_ptr<UserDefaults> openWithoutHanging(const QString& file, QStringList* lines)
+std::unique_ptr<UserDefaults> openWithoutHanging(const QString &file, QStringList *lines)
 {
     std::promise<void> opened;
     std::shared_future<void> done = opened.get_future().share();
@@ -629,20 +638,21 @@ std::unique_ptr<UserDefaults> openWithoutHanging(const QString& file, QStringLis
 TEST_F(UserDefaultsTest, AFileThatCannotBeReadOrCheckedIsLeftUntouched)
 {
     struct Row {
-        const char* name;
-        std::function<void(const QString& file)> make;
+        const char *name;
+        std::function<void(const QString &file)> make;
     };
     const Row rows[] = {
         // A folder where the file should be cannot be read as a file, even by root.
-        {"a folder", [](const QString& file) { ASSERT_TRUE(QDir().mkpath(file)); }},
+        {"a folder", [](const QString &file) { ASSERT_TRUE(QDir().mkpath(file)); }},
         {"a loop of links",
-         [](const QString& file) {
+         [](const QString &file) {
              ASSERT_TRUE(QFile::link(QStringLiteral("loop"), file));
-             ASSERT_TRUE(QFile::link(QStringLiteral("preferences.json"), QFileInfo(file).dir().filePath(QStringLiteral("loop"))));
+             ASSERT_TRUE(QFile::link(QStringLiteral("preferences.json"),
+                                     QFileInfo(file).dir().filePath(QStringLiteral("loop"))));
          }},
-        {"a FIFO", [](const QString& file) { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
+        {"a FIFO", [](const QString &file) { ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0); }},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         QTemporaryDir folder;
         const QString file = folder.filePath(QStringLiteral("preferences.json"));
@@ -685,7 +695,7 @@ TEST_F(UserDefaultsTest, TemporariesOfEndedProcessesAreRemovedAtStart)
     const QString ended = prefix + QStringLiteral("2147483646");
     const QString endedNewer = prefix + QStringLiteral("2147483646-5-1");
     const QString running = prefix + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-9-9");
-    for (const QString& name : {ended, endedNewer, running}) {
+    for (const QString &name : {ended, endedNewer, running}) {
         writeFile(name, QByteArrayLiteral("{\"selectedTheme\": \"li"));
     }
     UserDefaults store(path());
@@ -697,7 +707,7 @@ TEST_F(UserDefaultsTest, TemporariesOfEndedProcessesAreRemovedAtStart)
 // A link planted where a temporary file might be made never redirects a save.
 TEST_F(UserDefaultsTest, ALinkAtATemporaryNameRedirectsNothing)
 {
-    const QString elsewhere = folder_.filePath(QStringLiteral("elsewhere"));
+    const QString elsewhere = m_folder.filePath(QStringLiteral("elsewhere"));
     writeFile(elsewhere, QByteArrayLiteral("not yours"));
     // A link at a temporary's name for this process, as someone who knows the naming might plant.
     const QString planted = path() + QStringLiteral(".saving-") + QString::number(QCoreApplication::applicationPid());
@@ -715,7 +725,7 @@ TEST_F(UserDefaultsTest, ALinkAtATemporaryNameRedirectsNothing)
 // the file it names, in that file's folder, and the link stays.
 TEST_F(UserDefaultsTest, ALinkedFileIsWrittenThroughItsLink)
 {
-    const QString dotfiles = folder_.filePath(QStringLiteral("dotfiles"));
+    const QString dotfiles = m_folder.filePath(QStringLiteral("dotfiles"));
     ASSERT_TRUE(QDir().mkpath(dotfiles));
     const QString real = dotfiles + QStringLiteral("/huebloom.json");
     writeFile(real, QByteArrayLiteral(R"({"webgradientsLikes": "[5,2,9]", "fromElsewhere": 1})"));
@@ -797,7 +807,7 @@ TEST_F(UserDefaultsTest, WritesFromManyThreadsAllArrive)
             }
         });
     }
-    for (std::thread& thread : threads) {
+    for (std::thread &thread : threads) {
         thread.join();
     }
     store.synchronize();

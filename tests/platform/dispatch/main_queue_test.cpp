@@ -24,13 +24,13 @@ protected:
     {
         static int argc = 1;
         static char name[] = "dispatch_tests";
-        static char* argv[] = {name, nullptr};
-        application_ = new QCoreApplication(argc, argv);
+        static char *argv[] = {name, nullptr};
+        m_application = new QCoreApplication(argc, argv);
     }
     static void TearDownTestSuite()
     {
-        delete application_;
-        application_ = nullptr;
+        delete m_application;
+        m_application = nullptr;
     }
 
     // Turns the event loop until `done` holds; false if it never did within five seconds.
@@ -47,7 +47,7 @@ protected:
         return true;
     }
 
-    static inline QCoreApplication* application_ = nullptr;
+    static inline QCoreApplication *m_application = nullptr;
 };
 
 TEST_F(MainQueueTest, PostedWorkRunsLaterInOrder)
@@ -65,7 +65,7 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread)
 {
     constexpr int threadCount = 4;
     std::mutex mutex;
-    std::vector<QThread*> ranOn;
+    std::vector<QThread *> ranOn;
     std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
         threads.emplace_back([&] {
@@ -79,15 +79,15 @@ TEST_F(MainQueueTest, WorkFromOtherThreadsRunsOnTheMainThread)
             });
         });
     }
-    for (std::thread& thread : threads) {
+    for (std::thread &thread : threads) {
         thread.join();
     }
     ASSERT_TRUE(runUntil([&] {
         const std::lock_guard lock(mutex);
         return ranOn.size() == 2 * threadCount;
     }));
-    for (QThread* thread : ranOn) {
-        EXPECT_EQ(thread, application_->thread());
+    for (QThread *thread : ranOn) {
+        EXPECT_EQ(thread, m_application->thread());
     }
 }
 
@@ -106,7 +106,7 @@ TEST_F(MainQueueTest, DelayedWorkWaitsAtLeastItsDelay)
     EXPECT_EQ(ran[0].first, 20);
     EXPECT_EQ(ran[1].first, 300);
     EXPECT_EQ(ran[2].first, 600);
-    for (const auto& [delay, elapsed] : ran) {
+    for (const auto &[delay, elapsed] : ran) {
         EXPECT_GE(elapsed, delay) << "ran before its delay";
     }
 }

@@ -38,14 +38,14 @@ TEST(SerialQueue, RunsWorkOneAtATimeInPostingOrderOnItsThread)
             }
         });
     }
-    for (std::thread& poster : posters) {
+    for (std::thread &poster : posters) {
         poster.join();
     }
     queue.drain();
     EXPECT_FALSE(overlapped);
     EXPECT_FALSE(elsewhere);
     EXPECT_FALSE(queue.isCurrent());
-    for (const std::vector<int>& values : seen) {
+    for (const std::vector<int> &values : seen) {
         ASSERT_EQ(values.size(), static_cast<std::size_t>(postsPerThread));
         for (int i = 0; i < postsPerThread; ++i) {
             EXPECT_EQ(values[static_cast<std::size_t>(i)], i);

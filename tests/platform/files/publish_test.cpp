@@ -32,24 +32,24 @@ protected:
     }
     void TearDown() override { fs::remove_all(m_folder); }
 
-    std::string path(const std::string& name) const { return m_folder + '/' + name; }
+    std::string path(const std::string &name) const { return m_folder + '/' + name; }
 
     std::set<std::string> entries() const
     {
         std::set<std::string> names;
-        for (const auto& entry : fs::directory_iterator(m_folder)) {
+        for (const auto &entry : fs::directory_iterator(m_folder)) {
             names.insert(entry.path().filename().string());
         }
         return names;
     }
 
-    static std::string read(const std::string& file)
+    static std::string read(const std::string &file)
     {
         std::ifstream stream(file, std::ios::binary);
         return {std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     }
 
-    static void write(const std::string& file, const std::string& bytes)
+    static void write(const std::string &file, const std::string &bytes)
     {
         std::ofstream stream(file, std::ios::binary | std::ios::trunc);
         stream << bytes;
@@ -78,19 +78,20 @@ TEST_F(FilesTest, APublishedFileReplacesTheOldOneAndLeavesNoTemporary)
 TEST_F(FilesTest, EachStepStoppedOrFailedLeavesTheOldFileOrTheNew)
 {
     const PublishStep steps[] = {PublishStep::createTemporary, PublishStep::writeHead, PublishStep::writeTail,
-                                 PublishStep::syncFile, PublishStep::publish, PublishStep::syncFolder};
+                                 PublishStep::syncFile,        PublishStep::publish,   PublishStep::syncFolder};
     for (const PublishStep step : steps) {
         for (const bool crash : {false, true}) {
             SCOPED_TRACE(static_cast<int>(step) * 10 + crash);
             fs::remove_all(m_folder);
             fs::create_directory(m_folder);
             write(path("name"), "old");
-            const PublishResult result = publishReplacing(m_folder, "name", std::string(5000, 'n'), options([&](PublishStep at) {
-                if (at != step) {
-                    return StepAnswer::proceed();
-                }
-                return crash ? StepAnswer::crash() : StepAnswer::fail(EIO);
-            }));
+            const PublishResult result =
+                publishReplacing(m_folder, "name", std::string(5000, 'n'), options([&](PublishStep at) {
+                                     if (at != step) {
+                                         return StepAnswer::proceed();
+                                     }
+                                     return crash ? StepAnswer::crash() : StepAnswer::fail(EIO);
+                                 }));
             EXPECT_EQ(result.outcome, crash ? PublishResult::Outcome::crashed : PublishResult::Outcome::failed);
             EXPECT_EQ(result.step, step);
             const bool renamed = step == PublishStep::syncFolder;
@@ -126,7 +127,7 @@ TEST_F(FilesTest, StaleTemporariesGoAndLiveOnesStay)
     const std::string unownedFresh = prefix + "Xa81bQ";
     const std::string unownedOld = prefix + "Kz02pL";
     const std::string other = "name.saving-2147483646";
-    for (const std::string& name : {own, ended, endedOldForm, unownedFresh, unownedOld, other}) {
+    for (const std::string &name : {own, ended, endedOldForm, unownedFresh, unownedOld, other}) {
         write(path(name), "x");
     }
     const timeval twoHoursAgo[2] = {{::time(nullptr) - 7200, 0}, {::time(nullptr) - 7200, 0}};
@@ -153,7 +154,7 @@ TEST_F(FilesTest, LinksAreFollowedToTheFileTheyEndAt)
     fs::create_symlink("loop-b", path("loop-a"));
     fs::create_symlink("loop-a", path("loop-b"));
     struct Row {
-        const char* name;
+        const char *name;
         std::string followed;
         int error;
     };
@@ -164,7 +165,7 @@ TEST_F(FilesTest, LinksAreFollowedToTheFileTheyEndAt)
         {"dangling", path("dotfiles/not-yet.json"), 0},
         {"loop-a", "", ELOOP},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         int error = -1;
         const std::string followed = followLinks(path(row.name), error);
@@ -183,20 +184,17 @@ TEST_F(FilesTest, OnlyARegularFileIsReadAndNothingBlocks)
     write(path("plain"), "");
     fs::create_symlink("fifo", path("link-to-fifo"));
     struct Row {
-        const char* name;
+        const char *name;
         ReadResult::Outcome outcome;
         std::string bytes;
     };
     const Row rows[] = {
-        {"file", ReadResult::Outcome::read, "bytes"},
-        {"plain", ReadResult::Outcome::read, ""},
-        {"missing", ReadResult::Outcome::absent, ""},
-        {"plain/below", ReadResult::Outcome::absent, ""},
-        {"fifo", ReadResult::Outcome::unreadable, ""},
-        {"link-to-fifo", ReadResult::Outcome::unreadable, ""},
+        {"file", ReadResult::Outcome::read, "bytes"},    {"plain", ReadResult::Outcome::read, ""},
+        {"missing", ReadResult::Outcome::absent, ""},    {"plain/below", ReadResult::Outcome::absent, ""},
+        {"fifo", ReadResult::Outcome::unreadable, ""},   {"link-to-fifo", ReadResult::Outcome::unreadable, ""},
         {"folder", ReadResult::Outcome::unreadable, ""},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const ReadResult result = readRegularFile(path(row.name));
         EXPECT_EQ(result.outcome, row.outcome);

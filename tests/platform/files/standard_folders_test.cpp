@@ -13,7 +13,8 @@ namespace {
 // Sets an environment variable for one scope.
 class ScopedVariable {
 public:
-    ScopedVariable(const char* name, const QByteArray& value) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    ScopedVariable(const char *name, const QByteArray &value)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
     {
         qputenv(name, value);
     }
@@ -27,7 +28,7 @@ public:
     }
 
 private:
-    const char* m_name;
+    const char *m_name;
     bool m_had;
     QByteArray m_old;
 };
@@ -37,7 +38,7 @@ TEST(StandardFolders, InvalidXdgEntriesFallBackToTheDefaultFolders)
 {
     static int argc = 1;
     static char name[] = "files_tests";
-    static char* argv[] = {name, nullptr};
+    static char *argv[] = {name, nullptr};
     const QCoreApplication application(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Huebloom"));
 
@@ -48,7 +49,7 @@ TEST(StandardFolders, InvalidXdgEntriesFallBackToTheDefaultFolders)
     ASSERT_TRUE(QDir().mkpath(h + QStringLiteral("/.config")));
 
     struct Row {
-        const char* name;
+        const char *name;
         QByteArray configHome;
         QByteArray dataHome;
         QByteArray picturesEntry;  // the user-dirs.dirs line, or empty for no file
@@ -60,13 +61,14 @@ TEST(StandardFolders, InvalidXdgEntriesFallBackToTheDefaultFolders)
         {"all unset", "", "", "", h + "/.config/Huebloom", h + "/.local/share/Huebloom", h + "/Pictures"},
         {"valid entries", h.toUtf8() + "/.config", h.toUtf8() + "/d", "XDG_PICTURES_DIR=\"$HOME/Bilder\"",
          h + "/.config/Huebloom", h + "/d/Huebloom", h + "/Bilder"},
-        {"relative variables", "rel", "reldata", "", h + "/.config/Huebloom", h + "/.local/share/Huebloom", h + "/Pictures"},
-        {"an empty pictures entry", "", "", "XDG_PICTURES_DIR=\"\"", h + "/.config/Huebloom", h + "/.local/share/Huebloom",
+        {"relative variables", "rel", "reldata", "", h + "/.config/Huebloom", h + "/.local/share/Huebloom",
          h + "/Pictures"},
+        {"an empty pictures entry", "", "", "XDG_PICTURES_DIR=\"\"", h + "/.config/Huebloom",
+         h + "/.local/share/Huebloom", h + "/Pictures"},
         {"a relative pictures entry", "", "", "XDG_PICTURES_DIR=\"pics\"", h + "/.config/Huebloom",
          h + "/.local/share/Huebloom", h + "/Pictures"},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const ScopedVariable config("XDG_CONFIG_HOME", row.configHome);
         const ScopedVariable data("XDG_DATA_HOME", row.dataHome);

@@ -28,7 +28,7 @@ TEST(Haptics, PlayingRecordsEachRequestInOrder)
 
 TEST(Haptics, WithoutAScopeTheDeviceRecorderHearsIt)
 {
-    Recorder& device = deviceRecorder();
+    Recorder &device = deviceRecorder();
     const std::size_t before = device.count(Feedback::successNotification);
     play(Feedback::successNotification);
     EXPECT_EQ(device.count(Feedback::successNotification), before + 1);
@@ -65,7 +65,7 @@ TEST(Haptics, RecordingFromManyThreadsLosesNothing)
             }
         });
     }
-    for (std::thread& thread : threads) {
+    for (std::thread &thread : threads) {
         thread.join();
     }
     EXPECT_EQ(recorder.count(Feedback::lightImpact), 1000u);

@@ -20,11 +20,7 @@
 
 namespace {
 
-
-QString navigating()
-{
-    return QCoreApplication::translate("hb::router::Redirect", "Navigating...");
-}
+QString navigating() { return QCoreApplication::translate("hb::router::Redirect", "Navigating..."); }
 
 class LanguageWatcher : public QWidget {
 public:
@@ -53,10 +49,8 @@ TEST(Translations, SwitchesTheWholeApplicationBothWays)
         const char *expectedText;
     };
     const std::vector<Case> cases = {
-        {"zh_CN", "zh_CN", "正在跳转..."},
-        {"zh_CN", "zh_CN", "正在跳转..."},  // again: nothing to do
-        {"en", "en", "Navigating..."},
-        {"zh_CN", "zh_CN", "正在跳转..."},
+        {"zh_CN", "zh_CN", "正在跳转..."}, {"zh_CN", "zh_CN", "正在跳转..."},  // again: nothing to do
+        {"en", "en", "Navigating..."},     {"zh_CN", "zh_CN", "正在跳转..."},
         {"zh_TW", "en", "Navigating..."},  // only Simplified Chinese has a table
         {"", "en", "Navigating..."},
     };
@@ -84,7 +78,8 @@ TEST(Translations, LoadsQtsOwnTableWhenInstalled)
 TEST(Translations, ATableThatCannotBeLoadedLeavesEnglishWithOneWarning)
 {
     hb::testing::application();
-    hb::i18n::Translations translations(hb::i18n::TablePaths{{QStringLiteral("zh_CN"), QStringLiteral(":/tables/absent.qm")}});
+    hb::i18n::Translations translations(
+        hb::i18n::TablePaths{{QStringLiteral("zh_CN"), QStringLiteral(":/tables/absent.qm")}});
     const QStringList warnings = hb::test::loggedLinesOf([&] { translations.apply(QStringLiteral("zh_CN")); });
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.front().startsWith(QStringLiteral("huebloom.i18n: "))) << warnings.front().toStdString();
@@ -188,7 +183,8 @@ TEST(Translations, TheChineseTableIsComplete)
             ++messages;
             const QString type = xml.attributes().value(QLatin1String("type")).toString();
             const QString text = xml.readElementText();
-            EXPECT_TRUE(type.isEmpty()) << context.toStdString() << ": " << source.toStdString() << " is " << type.toStdString();
+            EXPECT_TRUE(type.isEmpty()) << context.toStdString() << ": " << source.toStdString() << " is "
+                                        << type.toStdString();
             EXPECT_FALSE(text.isEmpty()) << context.toStdString() << ": " << source.toStdString();
         }
     }

@@ -14,7 +14,7 @@ namespace {
 
 // Runs another program while this one keeps its event loop turning: on X11 the program that owns
 // the clipboard hands the text over when asked, so it must answer while the other one waits.
-QByteArray runAnswering(const QString& program, const QStringList& arguments, const QByteArray& input = {})
+QByteArray runAnswering(const QString &program, const QStringList &arguments, const QByteArray &input = {})
 {
     QProcess process;
     process.start(program, arguments);
@@ -46,18 +46,18 @@ protected:
 
 TEST_F(PasteboardUnderX11, AnotherProgramReadsTheTextPutOnThePasteboard)
 {
-    const char* texts[] = {
+    const char *texts[] = {
         "#FF9A9E → #FAD0C4",
         "#A18CD1, #FBC2EB\n第二行",
         "only one line",
     };
-    for (const char* text : texts) {
+    for (const char *text : texts) {
         SCOPED_TRACE(text);
         const QString expected = QString::fromUtf8(text);
         Pasteboard::general().setString(expected);
-        const QByteArray read = runAnswering(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"),
-                                                     QStringLiteral("-out"), QStringLiteral("-target"),
-                                                     QStringLiteral("UTF8_STRING")});
+        const QByteArray read =
+            runAnswering(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-out"),
+                                 QStringLiteral("-target"), QStringLiteral("UTF8_STRING")});
         EXPECT_EQ(QString::fromUtf8(read), expected);
     }
 }
@@ -66,7 +66,8 @@ TEST_F(PasteboardUnderX11, TextAnotherProgramPutOnTheClipboardIsReadBack)
 {
     const QString text = QStringLiteral("copied elsewhere 渐变");
     // xclip stays in the background to serve the selection until another owner takes it.
-    runAnswering(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-in")}, text.toUtf8());
+    runAnswering(xclip, {QStringLiteral("-selection"), QStringLiteral("clipboard"), QStringLiteral("-in")},
+                 text.toUtf8());
     QString read;
     // xclip takes the selection some time after it starts: poll for up to five seconds.
     for (int attempt = 0; attempt < 500 && read != text; ++attempt) {

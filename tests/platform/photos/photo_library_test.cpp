@@ -1,5 +1,5 @@
-#include "platform/photos/photo_library.h"
 #include "photo_prompt_double.h"
+#include "platform/photos/photo_library.h"
 
 #include "platform/photos/access_prompt_p.h"
 #include "platform/photos/path_lines.h"
@@ -11,26 +11,26 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDialog>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
-#include <QTest>
-#include <QWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <functional>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <optional>
@@ -47,7 +47,7 @@ using photos::testing::PromptDouble;
 
 // Runs the main queue until the future is ready: the prompt is shown from there.
 template <typename T>
-T await(std::future<T>& future)
+T await(std::future<T> &future)
 {
     while (future.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) {
         QCoreApplication::processEvents();
@@ -66,7 +66,8 @@ render::Image gradientImage(int width, int height, std::uint8_t seed)
     render::Image image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            std::uint8_t* pixel = image.data() + (static_cast<std::size_t>(y) * image.stride()) + static_cast<std::size_t>(x) * 4;
+            std::uint8_t *pixel =
+                image.data() + (static_cast<std::size_t>(y) * image.stride()) + static_cast<std::size_t>(x) * 4;
             pixel[0] = static_cast<std::uint8_t>(x * 7 + seed);
             pixel[1] = static_cast<std::uint8_t>(y * 5);
             pixel[2] = seed;
@@ -77,7 +78,7 @@ render::Image gradientImage(int width, int height, std::uint8_t seed)
 }
 
 // Every entry of the folder, hidden ones included, so that a left-over temporary file shows.
-QStringList folderEntries(const QString& folder)
+QStringList folderEntries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
@@ -92,15 +93,17 @@ protected:
 
     LibraryOptions options(std::shared_ptr<AuthorizationPrompt> prompt = nullptr, WriteStepHook hook = nullptr) const
     {
-        return {root.filePath(QStringLiteral("Pictures/Huebloom")), root.filePath(QStringLiteral("state/authorization")),
-                std::move(prompt), std::move(hook)};
+        return {root.filePath(QStringLiteral("Pictures/Huebloom")),
+                root.filePath(QStringLiteral("state/authorization")), std::move(prompt), std::move(hook)};
     }
 
-    static AuthorizationStatus request(PhotoLibrary& library, bool* onWorker = nullptr)
+    static AuthorizationStatus request(PhotoLibrary &library, bool *onWorker = nullptr)
     {
         std::promise<std::pair<AuthorizationStatus, bool>> answer;
         auto future = answer.get_future();
-        library.requestAuthorization([&](AuthorizationStatus status) { answer.set_value({status, library.isWorkerThread()}); });
+        library.requestAuthorization([&](AuthorizationStatus status) {
+            answer.set_value({status, library.isWorkerThread()});
+        });
         const auto [status, worker] = await(future);
         if (onWorker != nullptr) {
             *onWorker = worker;
@@ -108,13 +111,13 @@ protected:
         return status;
     }
 
-    static Outcome save(PhotoLibrary& library, std::vector<render::Image> images)
+    static Outcome save(PhotoLibrary &library, std::vector<render::Image> images)
     {
         std::promise<Outcome> promise;
         auto future = promise.get_future();
         library.performChanges(
-            [images = std::move(images)](ChangeRequest& change) mutable {
-                for (auto& image : images) {
+            [images = std::move(images)](ChangeRequest &change) mutable {
+                for (auto &image : images) {
                     change.creationRequestForAssetFromImage(std::move(image));
                 }
             },
@@ -130,11 +133,11 @@ protected:
 TEST_F(PhotoLibraryTest, AskingPromptsOnlyWhileUndeterminedAndRemembersTheAnswerAcrossLaunches)
 {
     struct Case {
-        const char* name;
+        const char *name;
         bool allow;
         AuthorizationStatus answered;
     };
-    for (const Case& row : {Case{"allowed", true, AuthorizationStatus::authorized},
+    for (const Case &row : {Case{"allowed", true, AuthorizationStatus::authorized},
                             Case{"declined", false, AuthorizationStatus::denied}}) {
         SCOPED_TRACE(row.name);
         QFile::remove(root.filePath(QStringLiteral("state/authorization")));
@@ -160,8 +163,8 @@ TEST_F(PhotoLibraryTest, AskingPromptsOnlyWhileUndeterminedAndRemembersTheAnswer
 TEST_F(PhotoLibraryTest, OnlyTheStatusesTheLibraryWritesAreReadBackAnythingElseAsksAgain)
 {
     struct Case {
-        const char* name;
-        const char* fileContent;
+        const char *name;
+        const char *fileContent;
         AuthorizationStatus reads;
     };
     const Case cases[] = {
@@ -180,7 +183,7 @@ TEST_F(PhotoLibraryTest, OnlyTheStatusesTheLibraryWritesAreReadBackAnythingElseA
     };
     const QString path = root.filePath(QStringLiteral("state/authorization"));
     QDir().mkpath(root.filePath(QStringLiteral("state")));
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -259,8 +262,9 @@ TEST_F(PhotoLibraryTest, TemporariesOfEndedWritersAreRemovedAtStart)
     ASSERT_TRUE(QDir().mkpath(folder.path()));
     // No process has a number this large; the running test program does.
     const QString ended = QStringLiteral(".new-asset-2147483646-1-2");
-    const QString running = QStringLiteral(".new-asset-") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-3-4");
-    for (const QString& name : {ended, running, QStringLiteral("IMG_20260101_000000.png"), QStringLiteral(".hidden")}) {
+    const QString running =
+        QStringLiteral(".new-asset-") + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-3-4");
+    for (const QString &name : {ended, running, QStringLiteral("IMG_20260101_000000.png"), QStringLiteral(".hidden")}) {
         QFile file(folder.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("picture");
@@ -284,7 +288,7 @@ TEST_F(PhotoLibraryTest, EachSaveAddsANewPictureWithTheImagesPixels)
     const Outcome one = save(library, {first});
     const Outcome two = save(library, {second});
     const Outcome both = save(library, {first, second});
-    for (const Outcome* outcome : {&one, &two, &both}) {
+    for (const Outcome *outcome : {&one, &two, &both}) {
         EXPECT_TRUE(outcome->success);
         EXPECT_FALSE(outcome->error.has_value());
         EXPECT_TRUE(outcome->onWorker);
@@ -294,15 +298,19 @@ TEST_F(PhotoLibraryTest, EachSaveAddsANewPictureWithTheImagesPixels)
     ASSERT_EQ(files.size(), 4) << files.join(QLatin1Char(' ')).toStdString();
     int matchesFirst = 0;
     int matchesSecond = 0;
-    for (const QString& name : files) {
-        EXPECT_TRUE(name.startsWith(QStringLiteral("IMG_")) && name.endsWith(QStringLiteral(".png"))) << name.toStdString();
+    for (const QString &name : files) {
+        EXPECT_TRUE(name.startsWith(QStringLiteral("IMG_")) && name.endsWith(QStringLiteral(".png")))
+            << name.toStdString();
         QFile file(QDir(library.assetFolder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const QByteArray bytes = file.readAll();
-        const auto decoded = png::testing::decode({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+        const auto decoded = png::testing::decode(
+            {reinterpret_cast<const std::uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
         ASSERT_TRUE(decoded) << decoded.error().message;
         const auto pixels = std::vector<std::uint8_t>(decoded.value().pixels);
-        const auto asVector = [](const render::Image& image) { return std::vector<std::uint8_t>(image.bytes().begin(), image.bytes().end()); };
+        const auto asVector = [](const render::Image &image) {
+            return std::vector<std::uint8_t>(image.bytes().begin(), image.bytes().end());
+        };
         matchesFirst += pixels == asVector(first) ? 1 : 0;
         matchesSecond += pixels == asVector(second) ? 1 : 0;
     }
@@ -318,7 +326,8 @@ TEST_F(PhotoLibraryTest, AnExistingFileIsNeverReplaced)
     const QDateTime now = QDateTime::currentDateTime();
     QStringList taken;
     for (int second = 0; second < 5; ++second) {
-        const QString name = QStringLiteral("IMG_") + now.addSecs(second).toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".png");
+        const QString name = QStringLiteral("IMG_") + now.addSecs(second).toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+                             QStringLiteral(".png");
         QFile file(QDir(library.assetFolder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("keep me");
@@ -327,7 +336,7 @@ TEST_F(PhotoLibraryTest, AnExistingFileIsNeverReplaced)
     ASSERT_TRUE(save(library, {gradientImage(4, 4, 1)}).success);
     const QStringList files = folderEntries(library.assetFolder());
     EXPECT_EQ(files.size(), taken.size() + 1);
-    for (const QString& name : taken) {
+    for (const QString &name : taken) {
         QFile file(QDir(library.assetFolder()).filePath(name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("keep me")) << name.toStdString();
@@ -337,22 +346,26 @@ TEST_F(PhotoLibraryTest, AnExistingFileIsNeverReplaced)
 TEST_F(PhotoLibraryTest, AFailedChangeSaysWhyAndLeavesNoFile)
 {
     struct Case {
-        const char* name;
+        const char *name;
         WriteStep step;
         int error;
         Error::Code code;
-        const char* describedAs;
+        const char *describedAs;
     };
     const Case cases[] = {
         {"disk full while writing", WriteStep::write, ENOSPC, Error::Code::diskFull, "disk is full"},
         {"disk full while flushing", WriteStep::flush, ENOSPC, Error::Code::diskFull, "disk is full"},
         {"quota used up", WriteStep::write, EDQUOT, Error::Code::diskFull, "disk is full"},
-        {"folder refuses new files", WriteStep::createTemporaryFile, EACCES, Error::Code::folderNotWritable, "cannot be written to"},
-        {"read-only disk", WriteStep::createTemporaryFile, EROFS, Error::Code::folderNotWritable, "cannot be written to"},
-        {"folder cannot be made", WriteStep::createFolder, EACCES, Error::Code::folderNotCreated, "could not be created"},
-        {"input/output error on rename", WriteStep::publish, EIO, Error::Code::writeFailed, "could not be saved in the folder"},
+        {"folder refuses new files", WriteStep::createTemporaryFile, EACCES, Error::Code::folderNotWritable,
+         "cannot be written to"},
+        {"read-only disk", WriteStep::createTemporaryFile, EROFS, Error::Code::folderNotWritable,
+         "cannot be written to"},
+        {"folder cannot be made", WriteStep::createFolder, EACCES, Error::Code::folderNotCreated,
+         "could not be created"},
+        {"input/output error on rename", WriteStep::publish, EIO, Error::Code::writeFailed,
+         "could not be saved in the folder"},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         std::atomic<int> calls{0};
         // The failure hits the second picture of the change: the first, already named, goes too.
@@ -418,7 +431,7 @@ TEST_F(PhotoLibraryTest, ARealFullDiskFailsTheChangeAndLeavesNoFile)
     // Noise does not compress: a 256-pixel square is about 256 KiB, more than the disk holds.
     render::Image noise(256, 256);
     std::uint32_t state = 12345;
-    for (std::uint8_t& byte : noise.bytes()) {
+    for (std::uint8_t &byte : noise.bytes()) {
         state = state * 1664525u + 1013904223u;
         byte = static_cast<std::uint8_t>(state >> 24);
     }
@@ -449,17 +462,17 @@ protected:
     void TearDown() override { QApplication::setWindowIcon(QIcon()); }
 
     // Asks with `folder`; `act` runs on the prompt while it is shown and must close it.
-    PromptAnswer ask(const QString& folder, const std::function<void(QDialog&)>& act)
+    PromptAnswer ask(const QString &folder, const std::function<void(QDialog &)> &act)
     {
         QApplication::setActiveWindow(&window);
         QTimer::singleShot(0, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
             if (dialog == nullptr) {
                 ADD_FAILURE() << "no prompt on screen";
                 return;
             }
             shownParent = dialog->parentWidget();
-            for (QLabel* label : dialog->findChildren<QLabel*>()) {
+            for (QLabel *label : dialog->findChildren<QLabel *>()) {
                 labels[label->objectName()] = label->text();
                 EXPECT_TRUE(label->pixmap().isNull() ? label->textFormat() == Qt::PlainText : true)
                     << label->objectName().toStdString() << " is read as markup";
@@ -477,9 +490,9 @@ protected:
         return detail::DialogAuthorizationPrompt().askForAccess(folder);
     }
 
-    static QPushButton* button(QDialog& dialog, const QString& text)
+    static QPushButton *button(QDialog &dialog, const QString &text)
     {
-        for (QPushButton* candidate : dialog.findChildren<QPushButton*>()) {
+        for (QPushButton *candidate : dialog.findChildren<QPushButton *>()) {
             if (candidate->text() == text) {
                 return candidate;
             }
@@ -488,10 +501,10 @@ protected:
         return nullptr;
     }
 
-    QApplication& application = hb::testing::application();
+    QApplication &application = hb::testing::application();
     QIcon appIcon;
     QWidget window;
-    QWidget* shownParent = nullptr;
+    QWidget *shownParent = nullptr;
     std::map<QString, QString> labels;
     QImage iconShown;
 };
@@ -499,23 +512,24 @@ protected:
 TEST_F(DialogPromptTest, OnlyTheTwoButtonsAnswerClosingItIsNoAnswer)
 {
     struct Case {
-        const char* name;
-        std::function<void(QDialog&)> act;
+        const char *name;
+        std::function<void(QDialog &)> act;
         PromptAnswer answer;
     };
     const Case cases[] = {
-        {"Allow clicked", [](QDialog& dialog) { QTest::mouseClick(button(dialog, QStringLiteral("Allow")), Qt::LeftButton); },
+        {"Allow clicked",
+         [](QDialog &dialog) { QTest::mouseClick(button(dialog, QStringLiteral("Allow")), Qt::LeftButton); },
          PromptAnswer::allow},
         {"Don’t Allow clicked",
-         [](QDialog& dialog) { QTest::mouseClick(button(dialog, QStringLiteral("Don’t Allow")), Qt::LeftButton); },
+         [](QDialog &dialog) { QTest::mouseClick(button(dialog, QStringLiteral("Don’t Allow")), Qt::LeftButton); },
          PromptAnswer::dontAllow},
-        {"Enter takes the default, Allow", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); },
+        {"Enter takes the default, Allow", [](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Return); },
          PromptAnswer::allow},
         // None of these is a refusal.
-        {"Escape", [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, PromptAnswer::none},
-        {"its window closed", [](QDialog& dialog) { dialog.windowHandle()->close(); }, PromptAnswer::none},
+        {"Escape", [](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); }, PromptAnswer::none},
+        {"its window closed", [](QDialog &dialog) { dialog.windowHandle()->close(); }, PromptAnswer::none},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(ask(QStringLiteral("/tmp/pictures"), row.act), row.answer);
         EXPECT_EQ(shownParent, &window) << "opens over the window the person works in";
@@ -526,7 +540,8 @@ TEST_F(DialogPromptTest, OnlyTheTwoButtonsAnswerClosingItIsNoAnswer)
 TEST_F(DialogPromptTest, TheAppEndingWhileThePromptIsUpIsNoAnswer)
 {
     std::optional<PromptAnswer> answer;
-    QTimer::singleShot(0, [&] { answer = ask(QStringLiteral("/tmp/pictures"), [](QDialog&) { QCoreApplication::quit(); }); });
+    QTimer::singleShot(
+        0, [&] { answer = ask(QStringLiteral("/tmp/pictures"), [](QDialog &) { QCoreApplication::quit(); }); });
     QCoreApplication::exec();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, PromptAnswer::none);
@@ -534,8 +549,9 @@ TEST_F(DialogPromptTest, TheAppEndingWhileThePromptIsUpIsNoAnswer)
 
 TEST_F(DialogPromptTest, ShowsTheAppsIconAndTheFolderAsPlainTextBrokenOnlyAtSeparators)
 {
-    const QString folder = QStringLiteral("/home/anne-marie-de-la-fontaine/Bilder & <img src=\"face.png\"> <b>Pictures</b>/Huebloom");
-    ask(folder, [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    const QString folder =
+        QStringLiteral("/home/anne-marie-de-la-fontaine/Bilder & <img src=\"face.png\"> <b>Pictures</b>/Huebloom");
+    ask(folder, [](QDialog &dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     EXPECT_EQ(iconShown, appIcon.pixmap(64, 64).toImage()) << "the app's own icon, not a question mark";
     const QStringList lines = labels[QStringLiteral("folder")].split(QLatin1Char('\n'));
     EXPECT_EQ(lines.join(QString()), folder) << "the whole path, as written";
@@ -550,7 +566,7 @@ TEST(PathLines, BreakOnlyAfterSeparatorsAndShortenANameTooWideOnItsOwn)
     const QFontMetrics metrics(QApplication::font());
     const QString path = QStringLiteral("/home/anne-marie/Pictures/Huebloom");
     struct Case {
-        const char* name;
+        const char *name;
         int width;
         QStringList lines;
     };
@@ -560,10 +576,12 @@ TEST(PathLines, BreakOnlyAfterSeparatorsAndShortenANameTooWideOnItsOwn)
          std::max(metrics.horizontalAdvance(QStringLiteral("/home/anne-marie/")),
                   metrics.horizontalAdvance(QStringLiteral("Pictures/Huebloom"))),
          {QStringLiteral("/home/anne-marie/"), QStringLiteral("Pictures/Huebloom")}},
-        {"a name each", metrics.horizontalAdvance(QStringLiteral("anne-marie/")),
-         {QStringLiteral("/home/"), QStringLiteral("anne-marie/"), QStringLiteral("Pictures/"), QStringLiteral("Huebloom")}},
+        {"a name each",
+         metrics.horizontalAdvance(QStringLiteral("anne-marie/")),
+         {QStringLiteral("/home/"), QStringLiteral("anne-marie/"), QStringLiteral("Pictures/"),
+          QStringLiteral("Huebloom")}},
     };
-    for (const Case& row : cases) {
+    for (const Case &row : cases) {
         SCOPED_TRACE(row.name);
         EXPECT_EQ(pathLines(path, metrics, row.width), row.lines);
     }

@@ -29,14 +29,13 @@ TEST(ResolvePath, JoinsRelativePathsAndNormalises)
         {"/settings/index", "/webgradients", "/webgradients"},
         {"/settings/index", "../openSource", "/settings/openSource"},
         {"/a/b", "./c", "/a/b/c"},
-        {"/", "../../x", "/x"},                     // ".." above the root stays at the root
+        {"/", "../../x", "/x"},  // ".." above the root stays at the root
         {"/", "//settings//index/", "/settings/index"},  // empty components and trailing "/" go
-        {"/webgradients", "", "/webgradients"},     // the empty path is the base itself
+        {"/webgradients", "", "/webgradients"},  // the empty path is the base itself
         {"/", "/", "/"},
     };
     for (const Case &row : cases) {
-        EXPECT_EQ(resolvePath(QString::fromUtf8(row.base), QString::fromUtf8(row.path)).toStdString(),
-                  row.expected)
+        EXPECT_EQ(resolvePath(QString::fromUtf8(row.base), QString::fromUtf8(row.path)).toStdString(), row.expected)
             << "base " << row.base << ", path " << row.path;
     }
 }
@@ -51,18 +50,18 @@ TEST(RoutePattern, MatchesWholePathsAndTrailingWildcards)
     };
     const std::vector<Case> cases = {
         {"webgradients", "/", "/webgradients", true},
-        {"webgradients", "/", "/webgradients/5", false},   // whole path, never a prefix
+        {"webgradients", "/", "/webgradients/5", false},  // whole path, never a prefix
         {"webgradients", "/", "/", false},
         {"webgradients", "/", "/webgradientsx", false},
-        {"settings/*", "/", "/settings", true},             // the path before the "*"
+        {"settings/*", "/", "/settings", true},  // the path before the "*"
         {"settings/*", "/", "/settings/index", true},
-        {"settings/*", "/", "/settings/a/b", true},          // and everything below it
+        {"settings/*", "/", "/settings/a/b", true},  // and everything below it
         {"settings/*", "/", "/settingsx", false},
         {"settings/*", "/", "/", false},
         {"*", "/", "/", true},
         {"*", "/", "/any/path/at/all", true},
-        {"*", "/settings", "/webgradients", true},          // "*" alone matches every path
-        {"index", "/settings", "/settings/index", true},    // relative joins the enclosing path
+        {"*", "/settings", "/webgradients", true},  // "*" alone matches every path
+        {"index", "/settings", "/settings/index", true},  // relative joins the enclosing path
         {"index", "/settings", "/index", false},
         {"/settings/openSource", "/settings", "/settings/openSource", true},  // absolute stays
         {"/settings/openSource", "/settings", "/settings/openSource/x", false},
@@ -115,20 +114,33 @@ TEST(Navigator, HistoryAfterNavigationsAndGoingBack)
     };
     const std::vector<Case> script = {
         {Step::replace, "/webgradients", {"/webgradients"}, {}, "/webgradients"},  // start-up redirect
-        {Step::push, "/webgradients", {"/webgradients"}, {}, nullptr},             // already current
+        {Step::push, "/webgradients", {"/webgradients"}, {}, nullptr},  // already current
         {Step::push, "/uigradients", {"/webgradients", "/uigradients"}, {}, "/uigradients"},
-        {Step::push, "/settings/index", {"/webgradients", "/uigradients", "/settings/index"}, {},
-         "/settings/index"},
-        {Step::push, "../changeLanguage",
-         {"/webgradients", "/uigradients", "/settings/index", "/settings/changeLanguage"}, {},
+        {Step::push, "/settings/index", {"/webgradients", "/uigradients", "/settings/index"}, {}, "/settings/index"},
+        {Step::push,
+         "../changeLanguage",
+         {"/webgradients", "/uigradients", "/settings/index", "/settings/changeLanguage"},
+         {},
          "/settings/changeLanguage"},
-        {Step::back, "1", {"/webgradients", "/uigradients", "/settings/index"},
-         {"/settings/changeLanguage"}, "/settings/index"},
-        {Step::back, "1", {"/webgradients", "/uigradients"}, {"/settings/changeLanguage", "/settings/index"},
+        {Step::back,
+         "1",
+         {"/webgradients", "/uigradients", "/settings/index"},
+         {"/settings/changeLanguage"},
+         "/settings/index"},
+        {Step::back,
+         "1",
+         {"/webgradients", "/uigradients"},
+         {"/settings/changeLanguage", "/settings/index"},
          "/uigradients"},
-        {Step::push, "/settings/index", {"/webgradients", "/uigradients", "/settings/index"}, {},
+        {Step::push,
+         "/settings/index",
+         {"/webgradients", "/uigradients", "/settings/index"},
+         {},
          "/settings/index"},  // a navigation empties the forward stack
-        {Step::replace, "/settings/openSource", {"/webgradients", "/uigradients", "/settings/openSource"}, {},
+        {Step::replace,
+         "/settings/openSource",
+         {"/webgradients", "/uigradients", "/settings/openSource"},
+         {},
          "/settings/openSource"},
         {Step::back, "2", {"/webgradients"}, {"/settings/openSource", "/uigradients"}, "/webgradients"},
         {Step::back, "1", {"/webgradients"}, {"/settings/openSource", "/uigradients"}, nullptr},  // one entry

@@ -26,10 +26,7 @@ using hb::router::RouteSwitch;
 
 class RouteSwitchTest : public testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        hb::testing::application();
-    }
+    static void SetUpTestSuite() { hb::testing::application(); }
 
     QWidget *page(const char *name)
     {
@@ -52,17 +49,19 @@ TEST_F(RouteSwitchTest, ShowsTheFirstMatchingRoute)
 {
     Navigator navigator(QStringLiteral("/webgradients"));
     RouteSwitch routes(navigator, {
-        {QStringLiteral("webgradients"), [this] { return page("web"); }},
-        {QStringLiteral("settings/*"), [this] { return page("settings"); }},
-        {QStringLiteral("settings/index"), [this] { return page("never"); }},  // shadowed by the one above
-    });
+                                      {QStringLiteral("webgradients"), [this] { return page("web"); }},
+                                      {QStringLiteral("settings/*"), [this] { return page("settings"); }},
+                                      {QStringLiteral("settings/index"),
+                                       [this] { return page("never"); }},  // shadowed by the one above
+                                  });
     struct Case {
         const char *path;
         const char *shown;  // empty: nothing matches
     };
     const std::vector<Case> cases = {
-        {"/webgradients", "web"},       {"/settings/index", "settings"}, {"/settings", "settings"},
-        {"/webgradients/3", ""},         {"/elsewhere", ""},               {"/", ""},
+        {"/webgradients", "web"},  {"/settings/index", "settings"},
+        {"/settings", "settings"}, {"/webgradients/3", ""},
+        {"/elsewhere", ""},        {"/", ""},
     };
     for (const Case &row : cases) {
         navigator.navigate(QString::fromUtf8(row.path));
@@ -75,9 +74,9 @@ TEST_F(RouteSwitchTest, BuildsContentWhenItsRouteStartsToMatchAndKeepsItWhileItM
 {
     Navigator navigator(QStringLiteral("/settings/index"));
     RouteSwitch routes(navigator, {
-        {QStringLiteral("webgradients"), [this] { return page("web"); }},
-        {QStringLiteral("settings/*"), [this] { return page("settings"); }},
-    });
+                                      {QStringLiteral("webgradients"), [this] { return page("web"); }},
+                                      {QStringLiteral("settings/*"), [this] { return page("settings"); }},
+                                  });
     const QPointer<QWidget> first = routes.content();
     navigator.navigate(QStringLiteral("/settings/changeLanguage"));
     EXPECT_EQ(routes.content(), first.data()) << "the same route still matches: content kept";
@@ -95,15 +94,17 @@ TEST_F(RouteSwitchTest, BuildsContentWhenItsRouteStartsToMatchAndKeepsItWhileItM
 TEST_F(RouteSwitchTest, NestedSwitchInsideDroppedContentStopsFollowing)
 {
     Navigator navigator(QStringLiteral("/settings/index"));
-    RouteSwitch routes(navigator, {
-        {QStringLiteral("webgradients"), [this] { return page("web"); }},
-        {QStringLiteral("settings/*"),
-         [this, &navigator] {
-             return new RouteSwitch(navigator, {{QStringLiteral("index"), [this] { return page("index"); }},
-                                               {QStringLiteral("*"), [this] { return page("other"); }}},
-                                    QStringLiteral("/settings"));
-         }},
-    });
+    RouteSwitch routes(navigator,
+                       {
+                           {QStringLiteral("webgradients"), [this] { return page("web"); }},
+                           {QStringLiteral("settings/*"),
+                            [this, &navigator] {
+                                return new RouteSwitch(navigator,
+                                                       {{QStringLiteral("index"), [this] { return page("index"); }},
+                                                        {QStringLiteral("*"), [this] { return page("other"); }}},
+                                                       QStringLiteral("/settings"));
+                            }},
+                       });
     EXPECT_EQ(built["index"], 1);
     navigator.navigate(QStringLiteral("/webgradients"));
     EXPECT_EQ(built["other"], 0) << "the dropped nested switch must not build for /webgradients";
@@ -115,13 +116,14 @@ TEST_F(RedirectTest, ReplacesTheStartPathOnceShown)
 {
     Navigator navigator;
     QWidget window;
-    auto *routes = new RouteSwitch(navigator, {
-        {QStringLiteral("webgradients"), [this] { return page("web"); }},
-        {QStringLiteral("*"),
-         [&navigator] {
-             return new Redirect(navigator, QStringLiteral("/webgradients"), HistoryMode::replace);
-         }},
-    }, QStringLiteral("/"), &window);
+    auto *routes = new RouteSwitch(
+        navigator,
+        {
+            {QStringLiteral("webgradients"), [this] { return page("web"); }},
+            {QStringLiteral("*"),
+             [&navigator] { return new Redirect(navigator, QStringLiteral("/webgradients"), HistoryMode::replace); }},
+        },
+        QStringLiteral("/"), &window);
     ASSERT_NE(qobject_cast<Redirect *>(routes->content()), nullptr);
     auto *label = routes->content()->findChild<QLabel *>();
     ASSERT_NE(label, nullptr);

@@ -23,12 +23,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QCoreApplication& application()
+QCoreApplication &application()
 {
     static int argc = 1;
     static char name[] = "single_instance_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* instance = new QCoreApplication(argc, argv);
+    static char *argv[] = {name, nullptr};
+    static auto *instance = new QCoreApplication(argc, argv);
     return *instance;
 }
 
@@ -88,7 +88,7 @@ TEST_F(InstanceGuardTest, ALineThatIsNotTheRequestActivatesNothing)
     InstanceGuard first(folder.path(), QStringLiteral("store"));
     int requests = 0;
     QObject::connect(&first, &InstanceGuard::activationRequested, [&] { ++requests; });
-    for (const QByteArray& line : {QByteArray("activate now\n"), QByteArray(200, 'a')}) {
+    for (const QByteArray &line : {QByteArray("activate now\n"), QByteArray(200, 'a')}) {
         QLocalSocket socket;
         socket.connectToServer(first.socketPath());
         ASSERT_TRUE(socket.waitForConnected(5000));
@@ -129,7 +129,7 @@ TEST_F(InstanceGuardTest, ALockAndSocketLeftByACrashDoNotBlockTheNextStart)
     const QByteArray path = QFile::encodeName(socketPath);
     ASSERT_LT(static_cast<std::size_t>(path.size()), sizeof(address.sun_path));
     std::copy(path.begin(), path.end(), address.sun_path);
-    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
     ::close(fd);
     ASSERT_TRUE(QFile::exists(socketPath));
 

@@ -19,13 +19,14 @@ struct Stop {
     std::array<double, 4> colour;  // unpremultiplied
 };
 
-std::vector<Stop> sortedStops(const GradientLayer& layer)
+std::vector<Stop> sortedStops(const GradientLayer &layer)
 {
-    const auto& colours = layer.colors();
-    const auto& locations = layer.locations();
+    const auto &colours = layer.colors();
+    const auto &locations = layer.locations();
     bool given = locations.has_value() && locations->size() == colours.size();
     if (given) {
-        for (double location : *locations) given = given && std::isfinite(location);
+        for (double location : *locations)
+            given = given && std::isfinite(location);
     }
     std::vector<Stop> stops;
     for (std::size_t i = 0; i < colours.size(); ++i) {
@@ -34,24 +35,29 @@ std::vector<Stop> sortedStops(const GradientLayer& layer)
                          {clamp01(colours[i].red()), clamp01(colours[i].green()), clamp01(colours[i].blue()),
                           clamp01(colours[i].alpha())}});
     }
-    std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) { return a.location < b.location; });
+    std::stable_sort(stops.begin(), stops.end(), [](const Stop &a, const Stop &b) { return a.location < b.location; });
     return stops;
 }
 
-std::array<double, 4> colourAt(const std::vector<Stop>& stops, double t)
+std::array<double, 4> colourAt(const std::vector<Stop> &stops, double t)
 {
-    if (t < stops.front().location) return stops.front().colour;
+    if (t < stops.front().location)
+        return stops.front().colour;
     std::size_t k = 0;
     for (std::size_t i = 0; i < stops.size(); ++i) {
-        if (stops[i].location <= t) k = i;
+        if (stops[i].location <= t)
+            k = i;
     }
-    if (k + 1 == stops.size()) return stops.back().colour;
+    if (k + 1 == stops.size())
+        return stops.back().colour;
     // A gap whose inverse overflows (below 1 / DBL_MAX) is a hard edge, as equal locations are.
     const double gap = stops[k + 1].location - stops[k].location;
-    if (!std::isfinite(1.0 / gap)) return stops[k + 1].colour;
+    if (!std::isfinite(1.0 / gap))
+        return stops[k + 1].colour;
     const double f = (t - stops[k].location) / gap;
     std::array<double, 4> colour{};
-    for (std::size_t c = 0; c < 4; ++c) colour[c] = stops[k].colour[c] + f * (stops[k + 1].colour[c] - stops[k].colour[c]);
+    for (std::size_t c = 0; c < 4; ++c)
+        colour[c] = stops[k].colour[c] + f * (stops[k + 1].colour[c] - stops[k].colour[c]);
     return colour;
 }
 
@@ -63,7 +69,7 @@ double share(int pixel, double lowEdge, double highEdge)
     return std::clamp(high - low, 0.0, 1.0);
 }
 
-double gradientT(const GradientLayer& layer, double u, double v)
+double gradientT(const GradientLayer &layer, double u, double v)
 {
     const auto s = layer.startPoint();
     const auto e = layer.endPoint();
@@ -72,11 +78,13 @@ double gradientT(const GradientLayer& layer, double u, double v)
         const double dx = e.x - s.x;
         const double dy = e.y - s.y;
         const double lengthSquared = dx * dx + dy * dy;
-        if (lengthSquared == 0.0) return infinity;
+        if (lengthSquared == 0.0)
+            return infinity;
         return ((u - s.x) * dx + (v - s.y) * dy) / lengthSquared;
     }
     const auto distance = [&](double p, double centre, double radius) {
-        if (radius == 0.0) return p == centre ? 0.0 : infinity;
+        if (radius == 0.0)
+            return p == centre ? 0.0 : infinity;
         return (p - centre) / radius;
     };
     const double du = distance(u, s.x, std::abs(e.x - s.x));
@@ -84,11 +92,12 @@ double gradientT(const GradientLayer& layer, double u, double v)
     return std::sqrt(du * du + dv * dv);
 }
 
-void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale, ExactImage& image)
+void drawLayer(const Layer &layer, double offsetX, double offsetY, double scale, ExactImage &image)
 {
-    const auto& b = layer.bounds();
+    const auto &b = layer.bounds();
     for (double value : {b.origin.x, b.origin.y, b.size.width, b.size.height, offsetX, offsetY}) {
-        if (!std::isfinite(value)) return;
+        if (!std::isfinite(value))
+            return;
     }
     // Bounds in points; each edge in device pixels is scaled on its own.
     const double x = b.origin.x + offsetX;
@@ -96,7 +105,7 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
     const double width = b.size.width;
     const double height = b.size.height;
     if (width > 0.0 && height > 0.0) {
-        const auto* gradient = layer.asGradientLayer();
+        const auto *gradient = layer.asGradientLayer();
         bool drawsGradient = gradient && !gradient->colors().empty() && gradient->type() != GradientLayerType::conic;
         if (drawsGradient) {
             // Points that are not finite, or so far apart that the squared length overflows, give
@@ -113,14 +122,16 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
             for (int column = 0; column < image.width; ++column) {
                 const double coverage =
                     share(column, x * scale, (x + width) * scale) * share(row, y * scale, (y + height) * scale);
-                if (coverage <= 0.0) continue;
-                Exact& pixel = image.at(column, row);
-                if (const auto& background = layer.backgroundColor()) {
+                if (coverage <= 0.0)
+                    continue;
+                Exact &pixel = image.at(column, row);
+                if (const auto &background = layer.backgroundColor()) {
                     pixel = compositeSourceOver(
                         pixel, {clamp01(background->red()), clamp01(background->green()), clamp01(background->blue())},
                         clamp01(background->alpha()) * coverage);
                 }
-                if (!drawsGradient) continue;
+                if (!drawsGradient)
+                    continue;
                 const double u = ((column + 0.5) / scale - x) / width;
                 const double v = ((row + 0.5) / scale - y) / height;
                 const auto colour = colourAt(stops, gradientT(*gradient, u, v));
@@ -128,12 +139,13 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
                 if (gradient->backgroundFilters().empty()) {
                     pixel = compositeSourceOver(pixel, rgb, colour[3] * coverage);
                 } else {
-                    pixel = compositeBlend(gradient->backgroundFilters().front().mode, pixel, rgb, colour[3] * coverage);
+                    pixel =
+                        compositeBlend(gradient->backgroundFilters().front().mode, pixel, rgb, colour[3] * coverage);
                 }
             }
         }
     }
-    for (const auto& sublayer : layer.sublayers()) {
+    for (const auto &sublayer : layer.sublayers()) {
         drawLayer(*sublayer, offsetX + sublayer->frame().origin.x - sublayer->bounds().origin.x,
                   offsetY + sublayer->frame().origin.y - sublayer->bounds().origin.y, scale, image);
     }
@@ -144,34 +156,41 @@ void drawLayer(const Layer& layer, double offsetX, double offsetY, double scale,
 double blendChannel(BlendMode mode, double cb, double cs)
 {
     switch (mode) {
-    case BlendMode::multiply: return cb * cs;
-    case BlendMode::screen: return cb + cs - cb * cs;
+    case BlendMode::multiply:
+        return cb * cs;
+    case BlendMode::screen:
+        return cb + cs - cb * cs;
     case BlendMode::overlay:
         // HardLight(Cs, Cb): the backdrop decides.
         return cb <= 0.5 ? cs * 2.0 * cb : cs + (2.0 * cb - 1.0) - cs * (2.0 * cb - 1.0);
-    case BlendMode::lighten: return std::max(cb, cs);
+    case BlendMode::lighten:
+        return std::max(cb, cs);
     case BlendMode::softLight: {
-        if (cs <= 0.5) return cb - (1.0 - 2.0 * cs) * cb * (1.0 - cb);
+        if (cs <= 0.5)
+            return cb - (1.0 - 2.0 * cs) * cb * (1.0 - cb);
         const double d = cb <= 0.25 ? ((16.0 * cb - 12.0) * cb + 4.0) * cb : std::sqrt(cb);
         return cb + (2.0 * cs - 1.0) * (d - cb);
     }
     case BlendMode::colorBurn:
-        if (cb == 1.0) return 1.0;
-        if (cs == 0.0) return 0.0;
+        if (cb == 1.0)
+            return 1.0;
+        if (cs == 0.0)
+            return 0.0;
         return 1.0 - std::min(1.0, (1.0 - cb) / cs);
     }
     return cs;
 }
 
-Exact compositeSourceOver(const Exact& backdrop, const std::array<double, 3>& source, double alpha)
+Exact compositeSourceOver(const Exact &backdrop, const std::array<double, 3> &source, double alpha)
 {
     Exact result{};
-    for (std::size_t c = 0; c < 3; ++c) result[c] = source[c] * alpha + backdrop[c] * (1.0 - alpha);
+    for (std::size_t c = 0; c < 3; ++c)
+        result[c] = source[c] * alpha + backdrop[c] * (1.0 - alpha);
     result[3] = alpha + backdrop[3] * (1.0 - alpha);
     return result;
 }
 
-Exact compositeBlend(BlendMode mode, const Exact& backdrop, const std::array<double, 3>& source, double alpha)
+Exact compositeBlend(BlendMode mode, const Exact &backdrop, const std::array<double, 3> &source, double alpha)
 {
     const double ab = backdrop[3];
     Exact result{};
@@ -184,7 +203,7 @@ Exact compositeBlend(BlendMode mode, const Exact& backdrop, const std::array<dou
     return result;
 }
 
-ExactImage evaluate(const Layer& root, double scale, ExactImage image)
+ExactImage evaluate(const Layer &root, double scale, ExactImage image)
 {
     drawLayer(root, 0.0, 0.0, scale, image);
     return image;

@@ -17,18 +17,19 @@ struct ExactImage {
     int width = 0;
     int height = 0;
     std::vector<Exact> pixels;
-    Exact& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
-    const Exact& at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    Exact &at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    const Exact &at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
 // The W3C blend function B(Cb, Cs) for one channel.
 double blendChannel(graphics::BlendMode mode, double backdrop, double source);
 
 // Composites an unpremultiplied source colour of alpha `alpha` onto a premultiplied backdrop.
-Exact compositeSourceOver(const Exact& backdrop, const std::array<double, 3>& source, double alpha);
-Exact compositeBlend(graphics::BlendMode mode, const Exact& backdrop, const std::array<double, 3>& source, double alpha);
+Exact compositeSourceOver(const Exact &backdrop, const std::array<double, 3> &source, double alpha);
+Exact compositeBlend(graphics::BlendMode mode, const Exact &backdrop, const std::array<double, 3> &source,
+                     double alpha);
 
 // Draws `root` over `backdrop` (every pixel the same size as the image).
-ExactImage evaluate(const graphics::Layer& root, double scale, ExactImage backdrop);
+ExactImage evaluate(const graphics::Layer &root, double scale, ExactImage backdrop);
 
 }  // namespace hb::render::testing

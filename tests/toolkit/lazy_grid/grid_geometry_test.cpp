@@ -49,8 +49,7 @@ TEST(GridGeometry, ColumnsOfExactlyTheItemWidthCentred)
                 << row.name;
         }
         const double available = std::isfinite(row.available) ? std::max(0.0, row.available) : 0.0;
-        EXPECT_DOUBLE_EQ(geometry.columnX(geometry.columns - 1) + geometry.itemWidth,
-                         available - geometry.leading)
+        EXPECT_DOUBLE_EQ(geometry.columnX(geometry.columns - 1) + geometry.itemWidth, available - geometry.leading)
             << row.name;
     }
 }

@@ -10,9 +10,9 @@
 #include <cmath>
 #include <set>
 
+#include "qt_test_support.h"
 #include "toolkit/lazy_grid/column_layout.h"
 #include "toolkit/lazy_grid/lazy_grid.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -124,7 +124,8 @@ TEST_F(GridFixture, ItemWidthChangeReLaysOut)
         int availableWidth;  // inside the grid's margins
         int columns;
     };
-    const Case cases[] = {{600, 1248, 2}, {600, 1212, 2}, {600, 1211, 1}, {600, 700, 1}, {300, 1248, 4}, {200, 1248, 5}};
+    const Case cases[] = {{600, 1248, 2}, {600, 1212, 2}, {600, 1211, 1},
+                          {600, 700, 1},  {300, 1248, 4}, {200, 1248, 5}};
     QCoreApplication::processEvents();
     // The scroll bar and the margins take their share of the window.
     const int outside = grid.width() - grid.viewport()->width() + 32;
@@ -241,8 +242,8 @@ TEST_F(GridFixture, KeyboardAndWheelScroll)
 
     grid.setScrollPosition(0);
     const QPointF at(300, 300);
-    QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
     QApplication::sendEvent(grid.viewport(), &wheel);
     EXPECT_GT(grid.scrollPosition(), 0) << "one notch down scrolls down";
     expectNoHoles("after the wheel");
@@ -459,8 +460,11 @@ TEST(ColumnLayout, PanelsFlowIntoFixedColumns)
         int height;
     };
     // Three panels 428 wide, heights 40, 60, 50, 12 apart.
-    const Case cases[] = {{1400, 3, 60}, {1280, 2, 60 + 12 + 50}, {868, 2, 60 + 12 + 50}, {867, 1, 40 + 60 + 50 + 24},
-                         {300, 1, 40 + 60 + 50 + 24}};
+    const Case cases[] = {{1400, 3, 60},
+                          {1280, 2, 60 + 12 + 50},
+                          {868, 2, 60 + 12 + 50},
+                          {867, 1, 40 + 60 + 50 + 24},
+                          {300, 1, 40 + 60 + 50 + 24}};
     for (const Case &row : cases) {
         QWidget host;
         auto *layout = new hb::lazy_grid::ColumnLayout(428, 12, &host);

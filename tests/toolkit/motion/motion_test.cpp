@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
+#include "qt_test_support.h"
 #include "toolkit/motion/animation.h"
 #include "toolkit/motion/fading_bar.h"
 #include "toolkit/motion/opacity_animator.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ TEST(EaseInOut, CurveIsTheStandardCubic)
         double y;
     };
     // Values of the cubic Bézier (0.42, 0, 0.58, 1), computed independently to 1e-4.
-    const Case cases[] = {{-1, 0}, {0, 0}, {0.1, 0.0198}, {0.25, 0.1291}, {0.5, 0.5}, {0.75, 0.8709}, {0.9, 0.9802},
-                          {1, 1}, {2, 1}};
+    const Case cases[] = {{-1, 0},        {0, 0},        {0.1, 0.0198}, {0.25, 0.1291}, {0.5, 0.5},
+                          {0.75, 0.8709}, {0.9, 0.9802}, {1, 1},        {2, 1}};
     for (const Case &row : cases) {
         EXPECT_NEAR(hb::motion::easeInOutCurve(row.x), row.y, 1e-3) << row.x;
     }

@@ -27,7 +27,7 @@ public:
 // A toast as wide as 440 points at most, of a fixed height, dismissed by a tap.
 class TestToast final : public OverlayView {
 public:
-    TestToast(int height, bool dismissOnTap = true) : dismissOnTap_(dismissOnTap)
+    TestToast(int height, bool dismissOnTap = true) : m_dismissOnTap(dismissOnTap)
     {
         setMaximumWidth(440);
         setFixedHeight(height);
@@ -35,11 +35,11 @@ public:
     QSize sizeHint() const override { return {440, height()}; }
     ViewSettings overlaySettings() const override
     {
-        return {std::nullopt, dismissOnTap_, Transition::fadeAndMoveFromBottom(), std::nullopt, std::nullopt};
+        return {std::nullopt, m_dismissOnTap, Transition::fadeAndMoveFromBottom(), std::nullopt, std::nullopt};
     }
 
 private:
-    bool dismissOnTap_;
+    bool m_dismissOnTap;
 };
 
 class OverlayContainerTest : public ::testing::Test {
@@ -48,7 +48,7 @@ protected:
     {
         window.resize(900, 500);
         manager.installIn(&window);
-        for (QWidget* card : {&first, &second}) {
+        for (QWidget *card : {&first, &second}) {
             card->setParent(&window);
         }
         first.setGeometry(0, 0, 300, 400);
@@ -58,16 +58,16 @@ protected:
         manager.attachContainer(&second, QStringLiteral("card-2"), configuration);
     }
 
-    static OverlayView* showToast(OverlayManager& target, const QString& name, int height = 60, bool tap = true)
+    static OverlayView *showToast(OverlayManager &target, const QString &name, int height = 60, bool tap = true)
     {
         auto toast = std::make_unique<TestToast>(height, tap);
-        OverlayView* view = toast.get();
+        OverlayView *view = toast.get();
         target.show(std::move(toast), name);
         return view;
     }
 
     // First: the widgets below need the application.
-    QApplication& application = hb::testing::application();
+    QApplication &application = hb::testing::application();
     ManualClock clock;
     OverlayManager manager{clock};
     std::shared_ptr<const ContainerConfiguration> configuration = std::make_shared<ToastConfiguration>();
@@ -85,19 +85,19 @@ TEST_F(OverlayContainerTest, ViewsBelowTheRootReadItsManager)
 
 TEST_F(OverlayContainerTest, FourQuickToastsStackThreeAndShowTheFourthLater)
 {
-    OverlayContainer* container = manager.container(QStringLiteral("card-1"));
+    OverlayContainer *container = manager.container(QStringLiteral("card-1"));
     ASSERT_NE(container, nullptr);
-    std::vector<OverlayView*> toasts;
+    std::vector<OverlayView *> toasts;
     for (int index = 0; index < 4; ++index) {
         toasts.push_back(showToast(manager, QStringLiteral("card-1")));
     }
-    EXPECT_EQ(container->viewsOnScreen(), (std::vector<OverlayView*>{toasts[0], toasts[1], toasts[2]}));
+    EXPECT_EQ(container->viewsOnScreen(), (std::vector<OverlayView *>{toasts[0], toasts[1], toasts[2]}));
     EXPECT_EQ(container->waitingCount(), 1U);
     // 300 wide card: toasts as wide as the card; 200 points of stack with 20 below, centred in 400.
     EXPECT_EQ(container->targetGeometry(toasts[0]), QRect(0, 90, 300, 60));
     EXPECT_EQ(container->targetGeometry(toasts[1]), QRect(0, 160, 300, 60));
     EXPECT_EQ(container->targetGeometry(toasts[2]), QRect(0, 230, 300, 60));
-    for (OverlayView* toast : {toasts[0], toasts[1], toasts[2]}) {
+    for (OverlayView *toast : {toasts[0], toasts[1], toasts[2]}) {
         EXPECT_EQ(toast->parentWidget(), &first);
         EXPECT_TRUE(toast->isVisible());
     }
@@ -107,19 +107,19 @@ TEST_F(OverlayContainerTest, FourQuickToastsStackThreeAndShowTheFourthLater)
     clock.advance(499ms);
     EXPECT_TRUE(container->viewsOnScreen().empty());
     clock.advance(1ms);
-    EXPECT_EQ(container->viewsOnScreen(), std::vector<OverlayView*>{toasts[3]});
+    EXPECT_EQ(container->viewsOnScreen(), std::vector<OverlayView *>{toasts[3]});
     EXPECT_EQ(container->targetGeometry(toasts[3]), QRect(0, 160, 300, 60));
 }
 
 TEST_F(OverlayContainerTest, ATapDismissesThatToastAtOnce)
 {
-    OverlayContainer* container = manager.container(QStringLiteral("card-1"));
-    OverlayView* tapped = showToast(manager, QStringLiteral("card-1"));
-    OverlayView* kept = showToast(manager, QStringLiteral("card-1"));
-    OverlayView* untappable = showToast(manager, QStringLiteral("card-1"), 60, false);
+    OverlayContainer *container = manager.container(QStringLiteral("card-1"));
+    OverlayView *tapped = showToast(manager, QStringLiteral("card-1"));
+    OverlayView *kept = showToast(manager, QStringLiteral("card-1"));
+    OverlayView *untappable = showToast(manager, QStringLiteral("card-1"), 60, false);
     QTest::mouseClick(untappable, Qt::LeftButton);
     QTest::mouseClick(tapped, Qt::LeftButton);
-    EXPECT_EQ(container->viewsOnScreen(), (std::vector<OverlayView*>{kept, untappable}));
+    EXPECT_EQ(container->viewsOnScreen(), (std::vector<OverlayView *>{kept, untappable}));
     // The rest close up around the middle.
     EXPECT_EQ(container->targetGeometry(kept), QRect(0, 125, 300, 60));
     clock.advance(2000ms);
@@ -128,11 +128,11 @@ TEST_F(OverlayContainerTest, ATapDismissesThatToastAtOnce)
 
 TEST_F(OverlayContainerTest, ToastsStayOnTheirOwnCardAndFitItsWidth)
 {
-    OverlayView* onFirst = showToast(manager, QStringLiteral("card-1"), 200);
-    OverlayView* onSecond = showToast(manager, QStringLiteral("card-2"));
+    OverlayView *onFirst = showToast(manager, QStringLiteral("card-1"), 200);
+    OverlayView *onSecond = showToast(manager, QStringLiteral("card-2"));
     EXPECT_EQ(onFirst->parentWidget(), &first);
     EXPECT_EQ(onSecond->parentWidget(), &second);
-    EXPECT_EQ(manager.container(QStringLiteral("card-2"))->viewsOnScreen(), std::vector<OverlayView*>{onSecond});
+    EXPECT_EQ(manager.container(QStringLiteral("card-2"))->viewsOnScreen(), std::vector<OverlayView *>{onSecond});
     // 480 wide: the toast keeps its 440; narrower, it takes the card's width.
     EXPECT_EQ(manager.container(QStringLiteral("card-2"))->targetGeometry(onSecond), QRect(20, 160, 440, 60));
     EXPECT_EQ(manager.container(QStringLiteral("card-1"))->targetGeometry(onFirst), QRect(0, 90, 300, 200));

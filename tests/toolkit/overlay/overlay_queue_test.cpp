@@ -19,20 +19,20 @@ struct Step {
 };
 
 struct Scenario {
-    const char* name;
+    const char *name;
     std::vector<Step> steps;
     // What the container did, as "time+id" (shown) and "time-id" (dismissed), in order.
-    const char* expected;
+    const char *expected;
 };
 
-std::string run(const Scenario& scenario)
+std::string run(const Scenario &scenario)
 {
     ManualClock clock;
     std::ostringstream log;
     OverlayQueue queue({3, 500ms, AutoDismiss::afterDelay(2000ms)}, clock,
                        {[&](OverlayQueue::Id id) { log << clock.now().count() << '+' << id << ' '; },
                         [&](OverlayQueue::Id id) { log << clock.now().count() << '-' << id << ' '; }});
-    for (const Step& step : scenario.steps) {
+    for (const Step &step : scenario.steps) {
         clock.advance(std::chrono::milliseconds(step.at) - clock.now());
         switch (step.what) {
         case Step::show:
@@ -70,7 +70,11 @@ TEST(OverlayQueue, ShowsWaitsAndDismissesOnTheClock)
          {{0, Step::show, 1}, {0, Step::show, 2}, {0, Step::show, 3}, {0, Step::show, 4}, {1000, Step::tap, 2}},
          "0+1 0+2 0+3 1000-2 1500+4 2000-1 2000-3 3500-4"},
         {"one moved at a time, each 0.5 s after the one before",
-         {{0, Step::show, 1}, {0, Step::show, 2}, {0, Step::show, 3}, {0, Step::show, 4}, {0, Step::show, 5},
+         {{0, Step::show, 1},
+          {0, Step::show, 2},
+          {0, Step::show, 3},
+          {0, Step::show, 4},
+          {0, Step::show, 5},
           {0, Step::show, 6}},
          "0+1 0+2 0+3 2000-1 2000-2 2000-3 2500+4 3000+5 3500+6 4500-4 5000-5 5500-6"},
         {"with room but a line waiting, a new request joins the line",
@@ -86,7 +90,7 @@ TEST(OverlayQueue, ShowsWaitsAndDismissesOnTheClock)
          {{0, Step::showNeverDismissed, 1}, {5000, Step::tap, 1}},
          "0+1 5000-1"},
     };
-    for (const Scenario& scenario : scenarios) {
+    for (const Scenario &scenario : scenarios) {
         EXPECT_EQ(run(scenario), scenario.expected) << scenario.name;
     }
 }

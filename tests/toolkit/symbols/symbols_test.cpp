@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "toolkit/symbols/symbols.h"
 #include "qt_test_support.h"
+#include "toolkit/symbols/symbols.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ TEST(Symbols, NamesRoundTrip)
 }
 
 struct Coverage {
-    int painted = 0;      // pixels with any alpha
+    int painted = 0;  // pixels with any alpha
     int otherColour = 0;  // opaque pixels far from the tint
 };
 
@@ -48,9 +48,9 @@ Coverage render(Symbol symbol, const QColor &tint)
                 continue;
             }
             ++coverage.painted;
-            if (pixel.alpha() == 255 && (std::abs(pixel.red() - tint.red()) > 8 ||
-                                         std::abs(pixel.green() - tint.green()) > 8 ||
-                                         std::abs(pixel.blue() - tint.blue()) > 8)) {
+            if (pixel.alpha() == 255 &&
+                (std::abs(pixel.red() - tint.red()) > 8 || std::abs(pixel.green() - tint.green()) > 8 ||
+                 std::abs(pixel.blue() - tint.blue()) > 8)) {
                 ++coverage.otherColour;
             }
         }

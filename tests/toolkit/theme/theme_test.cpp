@@ -13,11 +13,11 @@
 
 #include <vector>
 
+#include "fake_desktop_portal.h"
+#include "qt_test_support.h"
 #include "toolkit/theme/app_style.h"
 #include "toolkit/theme/desktop_color_scheme.h"
 #include "toolkit/theme/palette.h"
-#include "fake_desktop_portal.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -25,9 +25,15 @@ using hb::theme::ColorScheme;
 using hb::theme::PlatformColor;
 
 const std::vector<PlatformColor> allColors = {
-    PlatformColor::systemBackground, PlatformColor::secondarySystemBackground, PlatformColor::label,
-    PlatformColor::secondaryLabel,   PlatformColor::separator,                 PlatformColor::accent,
-    PlatformColor::blue,             PlatformColor::green,                     PlatformColor::pink,
+    PlatformColor::systemBackground,
+    PlatformColor::secondarySystemBackground,
+    PlatformColor::label,
+    PlatformColor::secondaryLabel,
+    PlatformColor::separator,
+    PlatformColor::accent,
+    PlatformColor::blue,
+    PlatformColor::green,
+    PlatformColor::pink,
     PlatformColor::red,
 };
 
@@ -40,12 +46,12 @@ TEST(Palette, EachSchemeHasItsOwnColoursAndReadsBackFromItsPalette)
             EXPECT_EQ(hb::theme::platformColor(color, palette), hb::theme::platformColor(color, scheme));
         }
         // Text must stand out from the background it is drawn on.
-        const int contrast = std::abs(palette.color(QPalette::WindowText).lightness() -
-                                      palette.color(QPalette::Window).lightness());
+        const int contrast =
+            std::abs(palette.color(QPalette::WindowText).lightness() - palette.color(QPalette::Window).lightness());
         EXPECT_GT(contrast, 200);
     }
-    for (const PlatformColor color : {PlatformColor::systemBackground, PlatformColor::label,
-                                      PlatformColor::accent, PlatformColor::red}) {
+    for (const PlatformColor color :
+         {PlatformColor::systemBackground, PlatformColor::label, PlatformColor::accent, PlatformColor::red}) {
         EXPECT_NE(hb::theme::platformColor(color, ColorScheme::light),
                   hb::theme::platformColor(color, ColorScheme::dark));
     }
@@ -175,8 +181,8 @@ TEST(AppStyle, KeyboardFocusShowsASolidRing)
         tool->setAutoRaise(true);
         tool->setText(QStringLiteral("♥"));
         tool->setMinimumSize(30, 30);
-        for (QWidget *widget : {static_cast<QWidget *>(first), static_cast<QWidget *>(flat),
-                                static_cast<QWidget *>(tool)}) {
+        for (QWidget *widget :
+             {static_cast<QWidget *>(first), static_cast<QWidget *>(flat), static_cast<QWidget *>(tool)}) {
             widget->setFocusPolicy(Qt::StrongFocus);
             layout->addWidget(widget);
         }

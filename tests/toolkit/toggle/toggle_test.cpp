@@ -11,9 +11,9 @@
 #include <functional>
 #include <vector>
 
+#include "qt_test_support.h"
 #include "toolkit/theme/palette.h"
 #include "toolkit/toggle/toggle.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -43,10 +43,7 @@ bool settled(const Toggle &toggle)
     return QTest::qWaitFor([&toggle, target] { return toggle.knobPosition() == target; }, 10000);
 }
 
-QColor pixel(Toggle &toggle, QPoint point)
-{
-    return toggle.grab().toImage().pixelColor(point);
-}
+QColor pixel(Toggle &toggle, QPoint point) { return toggle.grab().toImage().pixelColor(point); }
 
 bool near(const QColor &a, const QColor &b, int tolerance = 3)
 {
@@ -72,7 +69,8 @@ TEST_F(ToggleTest, MouseSpaceAndEnterEachFlipOnce)
     };
     const std::vector<Case> cases = {
         {"click on the track", [](Toggle &t) { QTest::mouseClick(&t, Qt::LeftButton, {}, t.trackRect().center()); }},
-        {"click on the title", [](Toggle &t) { QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(10, t.height() / 2)); }},
+        {"click on the title",
+         [](Toggle &t) { QTest::mouseClick(&t, Qt::LeftButton, {}, QPoint(10, t.height() / 2)); }},
         {"Space", [](Toggle &t) { QTest::keyClick(&t, Qt::Key_Space); }},
         {"Return", [](Toggle &t) { QTest::keyClick(&t, Qt::Key_Return); }},
         {"Enter on the keypad", [](Toggle &t) { QTest::keyClick(&t, Qt::Key_Enter, Qt::KeypadModifier); }},

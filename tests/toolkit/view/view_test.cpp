@@ -26,21 +26,22 @@ public:
     static std::shared_ptr<Layer> layerClass() { return GradientLayer::make(); }
 
     GradientBackedView() : View(layerClass(), nullptr) {}
-    explicit GradientBackedView(const hb::graphics::Rect& frame) : View(layerClass(), frame, nullptr) {}
+    explicit GradientBackedView(const hb::graphics::Rect &frame) : View(layerClass(), frame, nullptr) {}
 
-    GradientLayer& gradient() const { return *layer().asGradientLayer(); }
+    GradientLayer &gradient() const { return *layer().asGradientLayer(); }
 
     void layoutSubviews() override
     {
         ++layouts;
-        for (const auto& sublayer : layer().sublayers()) sublayer->setFrame(bounds());
+        for (const auto &sublayer : layer().sublayers())
+            sublayer->setFrame(bounds());
     }
 
     int layouts = 0;
 };
 
 // Paints the view into an image of the given pixel ratio, as a window of that ratio would.
-QImage paint(View& view, double pixelRatio)
+QImage paint(View &view, double pixelRatio)
 {
     QImage image(QSize(static_cast<int>(view.width() * pixelRatio), static_cast<int>(view.height() * pixelRatio)),
                  QImage::Format_ARGB32_Premultiplied);
@@ -53,7 +54,7 @@ QImage paint(View& view, double pixelRatio)
 class ViewTest : public ::testing::Test {
 protected:
     // First, before any widget member of a derived fixture.
-    QApplication& application = hb::testing::application();
+    QApplication &application = hb::testing::application();
 };
 
 TEST_F(ViewTest, BackingLayerComesFromTheClassAndFollowsTheSize)
@@ -124,9 +125,9 @@ TEST_F(ViewTest, PaintsSharpAtThePixelRatioOfTheDevice)
             for (int x = 0; x < reference.width(); x += 3) {
                 const hb::render::Pixel expected = reference.pixel(x, y);
                 const QRgb actual = painted.pixel(x, y);
-                worst = std::max({worst, std::abs(qRed(actual) - expected.red),
-                                  std::abs(qGreen(actual) - expected.green), std::abs(qBlue(actual) - expected.blue),
-                                  std::abs(qAlpha(actual) - expected.alpha)});
+                worst =
+                    std::max({worst, std::abs(qRed(actual) - expected.red), std::abs(qGreen(actual) - expected.green),
+                              std::abs(qBlue(actual) - expected.blue), std::abs(qAlpha(actual) - expected.alpha)});
             }
         }
         EXPECT_EQ(worst, 0) << "the window shows the rendered pixels one to one";
@@ -137,7 +138,7 @@ TEST_F(ViewTest, RendersAgainOnlyWhenSomethingChanged)
 {
     QWidget window;
     window.resize(400, 400);
-    auto* view = new GradientBackedView({{0, 0}, {100, 80}});
+    auto *view = new GradientBackedView({{0, 0}, {100, 80}});
     view->setParent(&window);
     auto sublayer = GradientLayer::make();
     view->layer().addSublayer(sublayer);
@@ -149,7 +150,7 @@ TEST_F(ViewTest, RendersAgainOnlyWhenSomethingChanged)
     EXPECT_EQ(first, 1u);
 
     struct Step {
-        const char* what;
+        const char *what;
         std::function<void()> act;
         bool renders;
     };
@@ -157,7 +158,11 @@ TEST_F(ViewTest, RendersAgainOnlyWhenSomethingChanged)
         {"repaint", [] {}, false},
         {"move", [&] { view->move(50, 60); }, false},
         {"show the window", [&] { window.show(); }, false},
-        {"root property", [&] { view->gradient().setEndPoint({1, 1}); }, true},
+        {"root property",
+         [&] {
+             view->gradient().setEndPoint({1, 1});
+         },
+         true},
         {"repaint after it", [] {}, false},
         {"sublayer property", [&] { sublayer->setColors({Color::black()}); }, true},
         {"new sublayer", [&] { sublayer->addSublayer(Layer::make()); }, true},
@@ -167,12 +172,14 @@ TEST_F(ViewTest, RendersAgainOnlyWhenSomethingChanged)
     };
     std::uint64_t renders = first;
     double ratio = 1.0;
-    for (const Step& step : steps) {
+    for (const Step &step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        if (std::string(step.what) == "other pixel ratio") ratio = 2.0;
+        if (std::string(step.what) == "other pixel ratio")
+            ratio = 2.0;
         paint(*view, ratio);
-        if (step.renders) ++renders;
+        if (step.renders)
+            ++renders;
         EXPECT_EQ(view->renderCount(), renders);
     }
 }

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "qt_test_support.h"
 #include "toolkit/theme/palette.h"
 #include "toolkit/widgets/panel.h"
 #include "toolkit/widgets/segmented_picker.h"
 #include "toolkit/widgets/step_slider.h"
-#include "qt_test_support.h"
 
 namespace {
 
@@ -33,10 +33,7 @@ protected:
     void TearDown() override { hb::theme::applyColorScheme(hb::theme::ColorScheme::light); }
 };
 
-void click(QWidget *widget, QPoint at)
-{
-    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at);
-}
+void click(QWidget *widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, at); }
 
 // Another segment by mouse or keyboard selects it and reports once; the selected segment, a key
 // past either end, and the owner's own setSelectedIndex report nothing.
@@ -118,8 +115,14 @@ TEST_F(WidgetsTest, SliderStopsTable)
         double shown;
     };
     const std::vector<Row> rows = {
-        {200.0, 200.0}, {600.0, 600.0}, {204.9, 200.0}, {205.0, 210.0}, {437.0, 440.0},
-        {0.0, 200.0},   {-50.0, 200.0}, {10000.0, 600.0},
+        {200.0, 200.0},
+        {600.0, 600.0},
+        {204.9, 200.0},
+        {205.0, 210.0},
+        {437.0, 440.0},
+        {0.0, 200.0},
+        {-50.0, 200.0},
+        {10000.0, 600.0},
         {std::numeric_limits<double>::quiet_NaN(), 200.0},
         {std::numeric_limits<double>::infinity(), 600.0},
         {-std::numeric_limits<double>::infinity(), 200.0},

@@ -20,25 +20,25 @@ class GradientView : public view::View {
 public:
     // Both run setup() once the fields hold their starting values: this class's setup, since a
     // subclass's override cannot be reached from a constructor. A zero frame:
-    explicit GradientView(QWidget* parent = nullptr);
-    explicit GradientView(const graphics::Rect& frame, QWidget* parent = nullptr);
+    explicit GradientView(QWidget *parent = nullptr);
+    explicit GradientView(const graphics::Rect &frame, QWidget *parent = nullptr);
 
     // A gradient layer.
     static std::shared_ptr<graphics::Layer> layerClass();
 
     // The backing layer as a gradient layer; null only for a subclass that chose another class.
-    graphics::GradientLayer* gradientLayer() const { return layer().asGradientLayer(); }
+    graphics::GradientLayer *gradientLayer() const { return layer().asGradientLayer(); }
 
     // Absent colours or locations reach the layer as empty lists.
-    virtual std::optional<std::vector<graphics::Color>> colors() const { return colors_; }
+    virtual std::optional<std::vector<graphics::Color>> colors() const { return m_colors; }
     virtual void setColors(std::optional<std::vector<graphics::Color>> colors);
     // Absent: the colours are spaced evenly.
-    virtual std::optional<std::vector<double>> locations() const { return locations_; }
+    virtual std::optional<std::vector<double>> locations() const { return m_locations; }
     virtual void setLocations(std::optional<std::vector<double>> locations);
     // Unit coordinates: (0, 0) is the top-left corner of the view, (1, 1) the bottom-right.
-    virtual graphics::Point startPoint() const { return startPoint_; }
+    virtual graphics::Point startPoint() const { return m_startPoint; }
     virtual void setStartPoint(graphics::Point point);
-    virtual graphics::Point endPoint() const { return endPoint_; }
+    virtual graphics::Point endPoint() const { return m_endPoint; }
     virtual void setEndPoint(graphics::Point point);
 
     // White to black, top to bottom; the locations are left to the layer (absent).
@@ -64,13 +64,13 @@ public:
     // n to k(n - 1) + 1); otherwise it differs only between stops, since no evenly spaced list can
     // bend where the old one did. Absent when `list` is absent or empty; `list` itself when `other`
     // is absent or not longer.
-    static std::optional<std::vector<graphics::Color>> stretchedColors(
-        const std::optional<std::vector<graphics::Color>>& list,
-        const std::optional<std::vector<graphics::Color>>& other);
+    static std::optional<std::vector<graphics::Color>>
+    stretchedColors(const std::optional<std::vector<graphics::Color>> &list,
+                    const std::optional<std::vector<graphics::Color>> &other);
 
 protected:
     // For a subclass that brings its own backing layer.
-    GradientView(std::shared_ptr<graphics::Layer> layer, const graphics::Rect& frame, QWidget* parent);
+    GradientView(std::shared_ptr<graphics::Layer> layer, const graphics::Rect &frame, QWidget *parent);
 
 private:
     void pushColors();
@@ -78,10 +78,10 @@ private:
     void pushStartPoint();
     void pushEndPoint();
 
-    std::optional<std::vector<graphics::Color>> colors_;
-    std::optional<std::vector<double>> locations_;
-    graphics::Point startPoint_{0.5, 0.0};
-    graphics::Point endPoint_{0.5, 1.0};
+    std::optional<std::vector<graphics::Color>> m_colors;
+    std::optional<std::vector<double>> m_locations;
+    graphics::Point m_startPoint{0.5, 0.0};
+    graphics::Point m_endPoint{0.5, 1.0};
 };
 
 }  // namespace hb

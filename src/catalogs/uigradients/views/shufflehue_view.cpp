@@ -6,9 +6,9 @@
 
 namespace hb {
 
-ShufflehueView::ShufflehueView(QWidget* parent) : ShufflehueView(graphics::Rect{}, parent) {}
+ShufflehueView::ShufflehueView(QWidget *parent) : ShufflehueView(graphics::Rect{}, parent) {}
 
-ShufflehueView::ShufflehueView(const graphics::Rect& frame, QWidget* parent) : GradientView(frame, parent)
+ShufflehueView::ShufflehueView(const graphics::Rect &frame, QWidget *parent) : GradientView(frame, parent)
 {
     randomize(false, nullptr);
 }

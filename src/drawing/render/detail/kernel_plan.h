@@ -78,26 +78,26 @@ struct KernelOp {
     float lastLocationSingle = __builtin_inff();
     double last[4] = {0.0, 0.0, 0.0, 0.0};
     float lastSingle[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    const KernelSegment* segments = nullptr;
+    const KernelSegment *segments = nullptr;
     int segmentCount = 0;
 
     // Gradient geometry in the layer's unit space.
     double startX = 0.0;
     double startY = 0.0;
-    double deltaX = 0.0;           // axial: end − start
+    double deltaX = 0.0;  // axial: end − start
     double deltaY = 0.0;
-    double lengthSquared = 0.0;    // axial: |end − start|², 0 means "t is infinite"
-    double radiusX = 0.0;          // radial: |end.x − start.x|
+    double lengthSquared = 0.0;  // axial: |end − start|², 0 means "t is infinite"
+    double radiusX = 0.0;  // radial: |end.x − start.x|
     double radiusY = 0.0;
     // Radial: the squared normalised horizontal distance of each pixel column's centre, for each column of
     // the image (infinite off the centre line of a zero radius).
     // Indexed by absolute column, with room for a full vector past the image's right edge.
-    const double* columnTerms = nullptr;
-    const float* columnTermsSingle = nullptr;
+    const double *columnTerms = nullptr;
+    const float *columnTermsSingle = nullptr;
 };
 
 struct KernelPlan {
-    const KernelOp* ops = nullptr;
+    const KernelOp *ops = nullptr;
     int opCount = 0;
     int width = 0;
     int height = 0;
@@ -113,17 +113,17 @@ inline constexpr int kTileWidth = 256;
 // width − 1 − c, for rows that are symmetric about the vertical centre line. Writing each pixel
 // everywhere it belongs as it is made costs far less than copying rows afterwards.
 struct TileOutput {
-    std::uint8_t* row = nullptr;
-    std::uint8_t* copyRow = nullptr;
+    std::uint8_t *row = nullptr;
+    std::uint8_t *copyRow = nullptr;
     bool mirrorColumns = false;
     int width = 0;
 };
 
 // Draws pixels [columnBegin, columnEnd) of one row (at most kTileWidth), 4 bytes per pixel.
-using TileFunction = void (*)(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out);
+using TileFunction = void (*)(const KernelPlan &plan, int row, int columnBegin, int columnEnd, const TileOutput &out);
 
 // Writes `pixel` (4 bytes, R G B A in memory order) `width` times from `row` on.
-using FillFunction = void (*)(std::uint8_t* row, int width, std::uint32_t pixel);
+using FillFunction = void (*)(std::uint8_t *row, int width, std::uint32_t pixel);
 
 // Per-row helpers shared by the kernels and the planner, evaluated exactly as the definition says.
 // They have internal linkage so that no instruction-set-specific copy can leak into other files.
@@ -140,22 +140,20 @@ inline double unitCoordinate(int pixel, double scale, double origin, double exte
 // centre line and infinity everywhere else (the limit of the rule).
 inline double radialDistance(double unit, double centre, double radius)
 {
-    if (radius > 0.0) return (unit - centre) / radius;
+    if (radius > 0.0)
+        return (unit - centre) / radius;
     return unit == centre ? 0.0 : __builtin_inf();
 }
 
 // Axial t in the form base + x × step, for single precision; `rowBase` is t at pixel column 0.
-inline double axialRowBase(const KernelOp& op, int row)
+inline double axialRowBase(const KernelOp &op, int row)
 {
     const double v = unitCoordinate(row, op.scale, op.unitTop, op.unitHeight);
     const double u = unitCoordinate(0, op.scale, op.unitLeft, op.unitWidth);
     return ((u - op.startX) * op.deltaX + (v - op.startY) * op.deltaY) / op.lengthSquared;
 }
 
-inline double axialColumnStep(const KernelOp& op)
-{
-    return op.deltaX / (op.unitWidth * op.scale * op.lengthSquared);
-}
+inline double axialColumnStep(const KernelOp &op) { return op.deltaX / (op.unitWidth * op.scale * op.lengthSquared); }
 
 // The single-precision kernels measure radial distances from the centre in pixels, so that rows
 // (and columns) mirrored about a centre on a pixel boundary get bit-identical terms and can be
@@ -173,13 +171,13 @@ inline double radialDistanceInPixels(int pixel, double scale, double origin, dou
     return inPixels;
 }
 
-inline double radialRowTermSingle(const KernelOp& op, int row)
+inline double radialRowTermSingle(const KernelOp &op, int row)
 {
     const double dv = radialDistanceInPixels(row, op.scale, op.unitTop, op.unitHeight, op.startY, op.radiusY);
     return dv * dv;
 }
 
-inline double radialRowTerm(const KernelOp& op, int row)
+inline double radialRowTerm(const KernelOp &op, int row)
 {
     const double dv = radialDistance(unitCoordinate(row, op.scale, op.unitTop, op.unitHeight), op.startY, op.radiusY);
     return dv * dv;
@@ -207,7 +205,7 @@ struct RowTerms {
     double gradient = 0.0;
 };
 
-inline RowTerms rowTerms(const KernelOp& op, int row, bool fullPrecision)
+inline RowTerms rowTerms(const KernelOp &op, int row, bool fullPrecision)
 {
     RowTerms terms;
     terms.coverage = coverage(row, op.top, op.bottom);

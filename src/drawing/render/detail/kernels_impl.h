@@ -32,18 +32,19 @@ struct Lanes {
     using Integers = typename VectorOf<std::int32_t, N>::type;
     using Words = typename VectorOf<std::uint32_t, N>::type;
 
-    static Value load(const E* from)
+    static Value load(const E *from)
     {
         Value value;
         std::memcpy(&value, from, sizeof value);
         return value;
     }
-    static void store(E* to, Value value) { std::memcpy(to, &value, sizeof value); }
+    static void store(E *to, Value value) { std::memcpy(to, &value, sizeof value); }
     static Value splat(E scalar) { return Value{} + scalar; }
     static Value iota()
     {
         Value value{};
-        for (int lane = 0; lane < N; ++lane) value[lane] = static_cast<E>(lane);
+        for (int lane = 0; lane < N; ++lane)
+            value[lane] = static_cast<E>(lane);
         return value;
     }
     // The instructions themselves: a plain comparison and select costs two. Both return b when a
@@ -53,17 +54,24 @@ struct Lanes {
     static Value min(Value a, Value b)
     {
 #ifndef HB_KERNEL_PORTABLE
-        if constexpr (sizeof(E) == 4 && N == 4) return _mm_min_ps(a, b);
-        else if constexpr (sizeof(E) == 8 && N == 2) return _mm_min_pd(a, b);
+        if constexpr (sizeof(E) == 4 && N == 4)
+            return _mm_min_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 2)
+            return _mm_min_pd(a, b);
 #ifdef __AVX__
-        else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_min_ps(a, b);
-        else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_min_pd(a, b);
+        else if constexpr (sizeof(E) == 4 && N == 8)
+            return _mm256_min_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 4)
+            return _mm256_min_pd(a, b);
 #endif
 #ifdef __AVX512F__
-        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_maskz_min_ps(static_cast<__mmask16>(0xFFFF), a, b);
-        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_min_pd(static_cast<__mmask8>(0xFF), a, b);
+        else if constexpr (sizeof(E) == 4 && N == 16)
+            return _mm512_maskz_min_ps(static_cast<__mmask16>(0xFFFF), a, b);
+        else if constexpr (sizeof(E) == 8 && N == 8)
+            return _mm512_maskz_min_pd(static_cast<__mmask8>(0xFF), a, b);
 #endif
-        else return a < b ? a : b;
+        else
+            return a < b ? a : b;
 #else
         return a < b ? a : b;
 #endif
@@ -71,17 +79,24 @@ struct Lanes {
     static Value max(Value a, Value b)
     {
 #ifndef HB_KERNEL_PORTABLE
-        if constexpr (sizeof(E) == 4 && N == 4) return _mm_max_ps(a, b);
-        else if constexpr (sizeof(E) == 8 && N == 2) return _mm_max_pd(a, b);
+        if constexpr (sizeof(E) == 4 && N == 4)
+            return _mm_max_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 2)
+            return _mm_max_pd(a, b);
 #ifdef __AVX__
-        else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_max_ps(a, b);
-        else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_max_pd(a, b);
+        else if constexpr (sizeof(E) == 4 && N == 8)
+            return _mm256_max_ps(a, b);
+        else if constexpr (sizeof(E) == 8 && N == 4)
+            return _mm256_max_pd(a, b);
 #endif
 #ifdef __AVX512F__
-        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_maskz_max_ps(static_cast<__mmask16>(0xFFFF), a, b);
-        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_max_pd(static_cast<__mmask8>(0xFF), a, b);
+        else if constexpr (sizeof(E) == 4 && N == 16)
+            return _mm512_maskz_max_ps(static_cast<__mmask16>(0xFFFF), a, b);
+        else if constexpr (sizeof(E) == 8 && N == 8)
+            return _mm512_maskz_max_pd(static_cast<__mmask8>(0xFF), a, b);
 #endif
-        else return a > b ? a : b;
+        else
+            return a > b ? a : b;
 #else
         return a > b ? a : b;
 #endif
@@ -89,17 +104,23 @@ struct Lanes {
     static Value sqrt(Value value)
     {
 #ifndef HB_KERNEL_PORTABLE
-        if constexpr (sizeof(E) == 4 && N == 4) return _mm_sqrt_ps(value);
+        if constexpr (sizeof(E) == 4 && N == 4)
+            return _mm_sqrt_ps(value);
 #ifdef __AVX__
-        else if constexpr (sizeof(E) == 4 && N == 8) return _mm256_sqrt_ps(value);
-        else if constexpr (sizeof(E) == 8 && N == 4) return _mm256_sqrt_pd(value);
+        else if constexpr (sizeof(E) == 4 && N == 8)
+            return _mm256_sqrt_ps(value);
+        else if constexpr (sizeof(E) == 8 && N == 4)
+            return _mm256_sqrt_pd(value);
 #endif
 #ifdef __AVX512F__
         // The zero-masked forms: GCC 12 warns about the plain ones' undefined pass-through operand.
-        else if constexpr (sizeof(E) == 4 && N == 16) return _mm512_maskz_sqrt_ps(static_cast<__mmask16>(0xFFFF), value);
-        else if constexpr (sizeof(E) == 8 && N == 8) return _mm512_maskz_sqrt_pd(static_cast<__mmask8>(0xFF), value);
+        else if constexpr (sizeof(E) == 4 && N == 16)
+            return _mm512_maskz_sqrt_ps(static_cast<__mmask16>(0xFFFF), value);
+        else if constexpr (sizeof(E) == 8 && N == 8)
+            return _mm512_maskz_sqrt_pd(static_cast<__mmask8>(0xFF), value);
 #endif
-        else if constexpr (sizeof(E) == 8 && N == 2) return _mm_sqrt_pd(value);
+        else if constexpr (sizeof(E) == 8 && N == 2)
+            return _mm_sqrt_pd(value);
         else {
             static_assert(sizeof(E) == 0, "no square root for this vector width");
             return value;
@@ -110,8 +131,10 @@ struct Lanes {
         // uninitialized" in release builds); the zeroing is optimised away.
         Value result{};
         for (int lane = 0; lane < N; ++lane) {
-            if constexpr (sizeof(E) == 8) result[lane] = __builtin_sqrt(value[lane]);
-            else result[lane] = __builtin_sqrtf(value[lane]);
+            if constexpr (sizeof(E) == 8)
+                result[lane] = __builtin_sqrt(value[lane]);
+            else
+                result[lane] = __builtin_sqrtf(value[lane]);
         }
         return result;
 #endif
@@ -140,16 +163,18 @@ struct Lanes<E, 1> {
     using Value = E;
     using Words = std::uint32_t;
 
-    static Value load(const E* from) { return *from; }
-    static void store(E* to, Value value) { *to = value; }
+    static Value load(const E *from) { return *from; }
+    static void store(E *to, Value value) { *to = value; }
     static Value splat(E scalar) { return scalar; }
     static Value iota() { return E(0); }
     static Value min(Value a, Value b) { return a < b ? a : b; }
     static Value max(Value a, Value b) { return a > b ? a : b; }
     static Value sqrt(Value value)
     {
-        if constexpr (sizeof(E) == 8) return __builtin_sqrt(value);
-        else return __builtin_sqrtf(value);
+        if constexpr (sizeof(E) == 8)
+            return __builtin_sqrt(value);
+        else
+            return __builtin_sqrtf(value);
     }
     static Words pack(Value red, Value green, Value blue, Value alpha)
     {
@@ -179,14 +204,15 @@ struct Kernel {
     static V clamp01(V value) { return L::min(L::max(value, L::splat(E(0))), L::splat(E(1))); }
 
     // The colour ramp at t: first + sum of clamped fractions × deltas (unpremultiplied).
-    static void ramp(const KernelOp& op, V t, V colour[4])
+    static void ramp(const KernelOp &op, V t, V colour[4])
     {
         constexpr bool single = sizeof(E) == 4;
         for (int channel = 0; channel < 4; ++channel) {
-            colour[channel] = L::splat(single ? static_cast<E>(op.firstSingle[channel]) : static_cast<E>(op.first[channel]));
+            colour[channel] =
+                L::splat(single ? static_cast<E>(op.firstSingle[channel]) : static_cast<E>(op.first[channel]));
         }
         for (int index = 0; index < op.segmentCount; ++index) {
-            const KernelSegment& segment = op.segments[index];
+            const KernelSegment &segment = op.segments[index];
             const E location = single ? static_cast<E>(segment.locationSingle) : static_cast<E>(segment.location);
             V fraction;
             if (segment.hard) {
@@ -197,7 +223,8 @@ struct Kernel {
                 fraction = clamp01((t - location) * static_cast<E>(segment.inverseLength));
             }
             for (int channel = 0; channel < 4; ++channel) {
-                const E delta = single ? static_cast<E>(segment.deltaSingle[channel]) : static_cast<E>(segment.delta[channel]);
+                const E delta =
+                    single ? static_cast<E>(segment.deltaSingle[channel]) : static_cast<E>(segment.delta[channel]);
                 colour[channel] += fraction * delta;
             }
         }
@@ -212,15 +239,17 @@ struct Kernel {
     // An opaque ramp's red, green and blue at t, as bytes (single precision): the same sum scaled
     // by 255 and biased by a half, so that truncation rounds it. The sum is a convex combination of
     // clamped stops, so it leaves 0.5..255.5 by rounding only, which truncation absorbs.
-    static typename L::Words rampBytes(const KernelOp& op, V t)
+    static typename L::Words rampBytes(const KernelOp &op, V t)
     {
         V colour[3];
-        for (int channel = 0; channel < 3; ++channel) colour[channel] = L::splat(op.firstBytes[channel]);
+        for (int channel = 0; channel < 3; ++channel)
+            colour[channel] = L::splat(op.firstBytes[channel]);
         for (int index = 0; index < op.segmentCount; ++index) {
-            const KernelSegment& segment = op.segments[index];
+            const KernelSegment &segment = op.segments[index];
             const V fraction = segment.hard ? (t >= segment.locationSingle ? L::splat(E(1)) : L::splat(E(0)))
                                             : clamp01(t * segment.inverseLengthSingle + segment.offsetSingle);
-            for (int channel = 0; channel < 3; ++channel) colour[channel] += fraction * segment.deltaBytes[channel];
+            for (int channel = 0; channel < 3; ++channel)
+                colour[channel] += fraction * segment.deltaBytes[channel];
         }
         return L::packTruncated(colour[0], colour[1], colour[2]);
     }
@@ -264,11 +293,12 @@ struct Kernel {
     }
 
     template <Composite Mode>
-    static void composite(const V colour[4], V sourceAlpha, E* accumulated[4], int index)
+    static void composite(const V colour[4], V sourceAlpha, E *accumulated[4], int index)
     {
         const V remaining = L::splat(E(1)) - sourceAlpha;
         V backdrop[4];
-        for (int channel = 0; channel < 4; ++channel) backdrop[channel] = L::load(accumulated[channel] + index);
+        for (int channel = 0; channel < 4; ++channel)
+            backdrop[channel] = L::load(accumulated[channel] + index);
         if constexpr (Mode == Composite::sourceOver) {
             for (int channel = 0; channel < 3; ++channel) {
                 L::store(accumulated[channel] + index, colour[channel] * sourceAlpha + backdrop[channel] * remaining);
@@ -292,10 +322,10 @@ struct Kernel {
     enum class Target { accumulate, initialise, output };
 
     template <OpKind Kind, Composite Mode, Target To, bool FullCoverage>
-    static void drawOp(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
-                       Tile& tile, const TileOutput& out)
+    static void drawOp(const KernelOp &op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
+                       Tile &tile, const TileOutput &out)
     {
-        E* accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
+        E *accumulated[4] = {tile.accumulated[0], tile.accumulated[1], tile.accumulated[2], tile.accumulated[3]};
         constexpr bool exact = sizeof(E) == 8;
         // The row reaches the pixels through these terms alone (rows with equal terms are copied).
         const RowTerms terms = rowTerms(op, row, exact);
@@ -325,7 +355,8 @@ struct Kernel {
             V colour[4];
             if constexpr (Kind == OpKind::solid) {
                 for (int channel = 0; channel < 4; ++channel) {
-                    colour[channel] = L::splat(sizeof(E) == 4 ? static_cast<E>(op.firstSingle[channel]) : static_cast<E>(op.first[channel]));
+                    colour[channel] = L::splat(sizeof(E) == 4 ? static_cast<E>(op.firstSingle[channel])
+                                                              : static_cast<E>(op.first[channel]));
                 }
             } else {
                 V t;
@@ -382,10 +413,12 @@ struct Kernel {
                 composite<Mode>(colour, alpha, accumulated, index);
             } else {
                 V result[4];
-                for (int channel = 0; channel < 3; ++channel) result[channel] = colour[channel] * alpha;
+                for (int channel = 0; channel < 3; ++channel)
+                    result[channel] = colour[channel] * alpha;
                 result[3] = alpha + backdropAlpha * (E(1) - alpha);
                 if constexpr (To == Target::initialise) {
-                    for (int channel = 0; channel < 4; ++channel) L::store(accumulated[channel] + index, result[channel]);
+                    for (int channel = 0; channel < 4; ++channel)
+                        L::store(accumulated[channel] + index, result[channel]);
                 } else {
                     storePixels(result, out, tileBegin, index, last);
                 }
@@ -395,7 +428,7 @@ struct Kernel {
 
     // Rounds premultiplied channels in 0..1 and stores the pixels [index, min(index + N, count)) of
     // the tile starting at column `tileBegin`, in every place the output asks for.
-    __attribute__((always_inline)) static void storePixels(const V channels[4], const TileOutput& out, int tileBegin,
+    __attribute__((always_inline)) static void storePixels(const V channels[4], const TileOutput &out, int tileBegin,
                                                            int index, int count)
     {
         const V scale = L::splat(E(255));
@@ -410,7 +443,7 @@ struct Kernel {
     }
 
     template <typename Words>
-    __attribute__((always_inline)) static void storeWords(Words words, const TileOutput& out, int tileBegin, int index,
+    __attribute__((always_inline)) static void storeWords(Words words, const TileOutput &out, int tileBegin, int index,
                                                           int count)
     {
         const int remaining = count - index;
@@ -419,18 +452,20 @@ struct Kernel {
         if (stored == N) {
             // The common case, with constant sizes so that every copy is a single vector store.
             store(out.row, column, words, out);
-            if (out.copyRow != nullptr) store(out.copyRow, column, words, out);
+            if (out.copyRow != nullptr)
+                store(out.copyRow, column, words, out);
             return;
         }
-        std::uint8_t* const rows[2] = {out.row, out.copyRow};
-        for (std::uint8_t* row : rows) {
-            if (row == nullptr) continue;
+        std::uint8_t *const rows[2] = {out.row, out.copyRow};
+        for (std::uint8_t *row : rows) {
+            if (row == nullptr)
+                continue;
             std::memcpy(row + column * 4, &words, static_cast<std::size_t>(stored) * 4);
             if (out.mirrorColumns) {
                 // Lane N − 1 − k of the reversed vector holds pixel column + k, which belongs at
                 // width − 1 − column − k.
                 const auto reversed = reverse(words);
-                const auto* lanes = reinterpret_cast<const std::uint8_t*>(&reversed);
+                const auto *lanes = reinterpret_cast<const std::uint8_t *>(&reversed);
                 std::memcpy(row + (out.width - column - stored) * 4, lanes + (N - stored) * 4,
                             static_cast<std::size_t>(stored) * 4);
             }
@@ -438,7 +473,7 @@ struct Kernel {
     }
 
     template <typename Words>
-    __attribute__((always_inline)) static void store(std::uint8_t* row, int column, Words words, const TileOutput& out)
+    __attribute__((always_inline)) static void store(std::uint8_t *row, int column, Words words, const TileOutput &out)
     {
         std::memcpy(row + column * 4, &words, sizeof words);
         if (out.mirrorColumns) {
@@ -456,57 +491,69 @@ struct Kernel {
             // A lane loop rather than a compiler's shuffle builtin, which GCC and clang spell
             // differently; both turn this loop into one shuffle instruction.
             Words reversed{};
-            for (int lane = 0; lane < N; ++lane) reversed[lane] = words[N - 1 - lane];
+            for (int lane = 0; lane < N; ++lane)
+                reversed[lane] = words[N - 1 - lane];
             return reversed;
         }
     }
 
     template <OpKind Kind, Target To, bool FullCoverage>
-    static void drawOpMode(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
-                           Tile& tile, const TileOutput& out)
+    static void drawOpMode(const KernelOp &op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
+                           Tile &tile, const TileOutput &out)
     {
-#define HB_DRAW(mode) return drawOp<Kind, mode, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out)
+#define HB_DRAW(mode)                                                                                                  \
+    return drawOp<Kind, mode, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out)
         if constexpr (To != Target::accumulate) {
             HB_DRAW(Composite::sourceOver);
         } else {
             switch (op.composite) {
-            case Composite::sourceOver: HB_DRAW(Composite::sourceOver);
-            case Composite::multiply: HB_DRAW(Composite::multiply);
-            case Composite::screen: HB_DRAW(Composite::screen);
-            case Composite::overlay: HB_DRAW(Composite::overlay);
-            case Composite::lighten: HB_DRAW(Composite::lighten);
-            case Composite::softLight: HB_DRAW(Composite::softLight);
-            case Composite::colorBurn: HB_DRAW(Composite::colorBurn);
+            case Composite::sourceOver:
+                HB_DRAW(Composite::sourceOver);
+            case Composite::multiply:
+                HB_DRAW(Composite::multiply);
+            case Composite::screen:
+                HB_DRAW(Composite::screen);
+            case Composite::overlay:
+                HB_DRAW(Composite::overlay);
+            case Composite::lighten:
+                HB_DRAW(Composite::lighten);
+            case Composite::softLight:
+                HB_DRAW(Composite::softLight);
+            case Composite::colorBurn:
+                HB_DRAW(Composite::colorBurn);
             }
         }
 #undef HB_DRAW
     }
 
     template <Target To, bool FullCoverage>
-    static void drawOpAny(const KernelOp& op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
-                          Tile& tile, const TileOutput& out)
+    static void drawOpAny(const KernelOp &op, int row, int tileBegin, int spanBegin, int spanEnd, E backdropAlpha,
+                          Tile &tile, const TileOutput &out)
     {
         switch (op.kind) {
         case OpKind::solid:
-            return drawOpMode<OpKind::solid, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+            return drawOpMode<OpKind::solid, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha,
+                                                               tile, out);
         case OpKind::axial:
-            return drawOpMode<OpKind::axial, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+            return drawOpMode<OpKind::axial, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha,
+                                                               tile, out);
         case OpKind::radial:
-            return drawOpMode<OpKind::radial, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+            return drawOpMode<OpKind::radial, To, FullCoverage>(op, row, tileBegin, spanBegin, spanEnd, backdropAlpha,
+                                                                tile, out);
         }
     }
 
-    static bool touches(const KernelOp& op, int row, int columnBegin, int columnEnd)
+    static bool touches(const KernelOp &op, int row, int columnBegin, int columnEnd)
     {
         return row >= op.rowBegin && row < op.rowEnd && op.columnBegin < columnEnd && op.columnEnd > columnBegin;
     }
 
-    static bool coversFully(const KernelOp& op, int row, int spanBegin, int spanEnd)
+    static bool coversFully(const KernelOp &op, int row, int spanBegin, int spanEnd)
     {
         return op.left <= spanBegin && op.right >= spanEnd && op.top <= row && op.bottom >= row + 1;
     }
 
-    static void drawTile(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out)
+    static void drawTile(const KernelPlan &plan, int row, int columnBegin, int columnEnd, const TileOutput &out)
     {
         const int count = columnEnd - columnBegin;
         const int padded = (count + N - 1) / N * N;
@@ -515,8 +562,10 @@ struct Kernel {
         int firstOp = -1;
         int lastOp = -1;
         for (int index = 0; index < plan.opCount; ++index) {
-            if (!touches(plan.ops[index], row, columnBegin, columnEnd)) continue;
-            if (firstOp < 0) firstOp = index;
+            if (!touches(plan.ops[index], row, columnBegin, columnEnd))
+                continue;
+            if (firstOp < 0)
+                firstOp = index;
             lastOp = index;
         }
 
@@ -524,13 +573,15 @@ struct Kernel {
         int nextOp = firstOp < 0 ? plan.opCount : firstOp;
         bool initialised = false;
         if (firstOp >= 0 && plan.backdrop != Backdrop::existing) {
-            const KernelOp& op = plan.ops[firstOp];
+            const KernelOp &op = plan.ops[firstOp];
             if (op.composite == Composite::sourceOver && coversFully(op, row, columnBegin, columnEnd)) {
                 if (firstOp == lastOp) {
-                    drawOpAny<Target::output, true>(op, row, columnBegin, columnBegin, columnEnd, backdropAlpha, tile, out);
+                    drawOpAny<Target::output, true>(op, row, columnBegin, columnBegin, columnEnd, backdropAlpha, tile,
+                                                    out);
                     return;
                 }
-                drawOpAny<Target::initialise, true>(op, row, columnBegin, columnBegin, columnEnd, backdropAlpha, tile, out);
+                drawOpAny<Target::initialise, true>(op, row, columnBegin, columnBegin, columnEnd, backdropAlpha, tile,
+                                                    out);
                 nextOp = firstOp + 1;
                 initialised = true;
             }
@@ -540,20 +591,23 @@ struct Kernel {
                 for (int index = 0; index < padded; ++index) {
                     for (int channel = 0; channel < 4; ++channel) {
                         tile.accumulated[channel][index] =
-                            index < count ? static_cast<E>(out.row[(columnBegin + index) * 4 + channel]) / E(255) : E(0);
+                            index < count ? static_cast<E>(out.row[(columnBegin + index) * 4 + channel]) / E(255)
+                                          : E(0);
                     }
                 }
             } else {
                 for (int index = 0; index < padded; index += N) {
-                    for (int channel = 0; channel < 3; ++channel) L::store(tile.accumulated[channel] + index, L::splat(E(0)));
+                    for (int channel = 0; channel < 3; ++channel)
+                        L::store(tile.accumulated[channel] + index, L::splat(E(0)));
                     L::store(tile.accumulated[3] + index, L::splat(backdropAlpha));
                 }
             }
         }
 
         for (int opIndex = nextOp; opIndex <= lastOp; ++opIndex) {
-            const KernelOp& op = plan.ops[opIndex];
-            if (!touches(op, row, columnBegin, columnEnd)) continue;
+            const KernelOp &op = plan.ops[opIndex];
+            if (!touches(op, row, columnBegin, columnEnd))
+                continue;
             const int spanBegin = op.columnBegin > columnBegin ? op.columnBegin : columnBegin;
             const int spanEnd = op.columnEnd < columnEnd ? op.columnEnd : columnEnd;
             // Vectors start at the tile's first pixel, so only an operation over the whole tile can
@@ -561,13 +615,15 @@ struct Kernel {
             if (spanBegin == columnBegin && spanEnd == columnEnd && coversFully(op, row, spanBegin, spanEnd)) {
                 drawOpAny<Target::accumulate, true>(op, row, columnBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
             } else {
-                drawOpAny<Target::accumulate, false>(op, row, columnBegin, spanBegin, spanEnd, backdropAlpha, tile, out);
+                drawOpAny<Target::accumulate, false>(op, row, columnBegin, spanBegin, spanEnd, backdropAlpha, tile,
+                                                     out);
             }
         }
 
         for (int index = 0; index < padded; index += N) {
             V channels[4];
-            for (int channel = 0; channel < 4; ++channel) channels[channel] = L::load(tile.accumulated[channel] + index);
+            for (int channel = 0; channel < 4; ++channel)
+                channels[channel] = L::load(tile.accumulated[channel] + index);
             storePixels(channels, out, columnBegin, index, count);
         }
     }
@@ -575,21 +631,22 @@ struct Kernel {
     // Long runs take the string store, as memset does; it costs tens of cycles to start, which adds
     // up over the short runs of rows a gradient rounds to one colour, so those take vector stores
     // to whole, aligned vectors of memory (as fast; unaligned ones cost a third more).
-    static void fillRow(std::uint8_t* row, int width, std::uint32_t pixel)
+    static void fillRow(std::uint8_t *row, int width, std::uint32_t pixel)
     {
         using Words = typename L::Words;
         constexpr std::size_t vectorBytes = sizeof(Words);
         const std::size_t bytes = static_cast<std::size_t>(width) * 4;
 #ifndef HB_KERNEL_PORTABLE
         if (bytes >= kStringStoreBytes) {
-            void* destination = row;
+            void *destination = row;
             auto count = static_cast<std::size_t>(width);
             asm volatile("rep stosl" : "+D"(destination), "+c"(count) : "a"(pixel) : "memory");
             return;
         }
 #endif
         if (N == 1 || bytes < 2 * vectorBytes) {
-            for (std::size_t offset = 0; offset < bytes; offset += 4) std::memcpy(row + offset, &pixel, 4);
+            for (std::size_t offset = 0; offset < bytes; offset += 4)
+                std::memcpy(row + offset, &pixel, 4);
             return;
         }
         const Words words = Words{} + pixel;
@@ -607,16 +664,17 @@ struct Kernel {
     }
 };
 
-bool needsFullPrecision(const KernelPlan& plan, int row)
+bool needsFullPrecision(const KernelPlan &plan, int row)
 {
     for (int index = 0; index < plan.opCount; ++index) {
-        const KernelOp& op = plan.ops[index];
-        if (op.precision == Precision::full && row >= op.rowBegin && row < op.rowEnd) return true;
+        const KernelOp &op = plan.ops[index];
+        if (op.precision == Precision::full && row >= op.rowBegin && row < op.rowEnd)
+            return true;
     }
     return false;
 }
 
-void drawTileVector(const KernelPlan& plan, int row, int columnBegin, int columnEnd, const TileOutput& out)
+void drawTileVector(const KernelPlan &plan, int row, int columnBegin, int columnEnd, const TileOutput &out)
 {
     if (needsFullPrecision(plan, row)) {
         Kernel<double, HB_DOUBLE_LANES>::drawTile(plan, row, columnBegin, columnEnd, out);

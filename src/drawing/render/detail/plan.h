@@ -12,12 +12,12 @@ namespace hb::render::detail {
 // operations point into.
 class Plan {
 public:
-    Plan(const graphics::Layer& root, double scale, int width, int height, Backdrop backdrop);
-    Plan(const Plan&) = delete;
-    Plan& operator=(const Plan&) = delete;
+    Plan(const graphics::Layer &root, double scale, int width, int height, Backdrop backdrop);
+    Plan(const Plan &) = delete;
+    Plan &operator=(const Plan &) = delete;
 
-    const KernelPlan& kernelPlan() const { return kernelPlan_; }
-    const std::vector<KernelOp>& ops() const { return ops_; }
+    const KernelPlan &kernelPlan() const { return m_kernelPlan; }
+    const std::vector<KernelOp> &ops() const { return m_ops; }
 
     // For every row, 1 when all its pixels have the same colour: each operation on the row covers
     // the whole width and does not vary along x.
@@ -29,26 +29,26 @@ public:
     // Numbers that fix a row's pixels: two rows with equal keys are drawn identically. A key is
     // rowKeySize() numbers.
     std::size_t rowKeySize() const;
-    void rowKey(int row, double* key) const;
+    void rowKey(int row, double *key) const;
 
 private:
-    void addLayer(const graphics::Layer& layer, double offsetX, double offsetY);
-    void addGradient(const graphics::GradientLayer& layer, KernelOp op);
+    void addLayer(const graphics::Layer &layer, double offsetX, double offsetY);
+    void addGradient(const graphics::GradientLayer &layer, KernelOp op);
     void finish();
 
-    double scale_;
-    int width_;
-    int height_;
-    Backdrop backdrop_;
-    std::vector<KernelOp> ops_;
-    std::vector<std::unique_ptr<std::vector<KernelSegment>>> segments_;
-    std::vector<std::unique_ptr<std::vector<double>>> columnTerms_;
-    std::vector<std::unique_ptr<std::vector<float>>> columnTermsSingle_;
-    std::vector<bool> uniformAlongX_;
-    std::vector<bool> symmetricSingle_;  // mirror-symmetric about the image's vertical centre line
-    std::vector<bool> symmetricFull_;
-    std::vector<std::uint8_t> fullRows_;  // per row: 1 when drawn in double precision
-    KernelPlan kernelPlan_;
+    double m_scale;
+    int m_width;
+    int m_height;
+    Backdrop m_backdrop;
+    std::vector<KernelOp> m_ops;
+    std::vector<std::unique_ptr<std::vector<KernelSegment>>> m_segments;
+    std::vector<std::unique_ptr<std::vector<double>>> m_columnTerms;
+    std::vector<std::unique_ptr<std::vector<float>>> m_columnTermsSingle;
+    std::vector<bool> m_uniformAlongX;
+    std::vector<bool> m_symmetricSingle;  // mirror-symmetric about the image's vertical centre line
+    std::vector<bool> m_symmetricFull;
+    std::vector<std::uint8_t> m_fullRows;  // per row: 1 when drawn in double precision
+    KernelPlan m_kernelPlan;
 };
 
 }  // namespace hb::render::detail

@@ -55,57 +55,59 @@ struct alignas(64) Share {
 
 class Pool {
 public:
-    explicit Pool(int workerCount) : shares_(static_cast<std::size_t>(workerCount) + 1)
+    explicit Pool(int workerCount) : m_shares(static_cast<std::size_t>(workerCount) + 1)
     {
-        workers_.reserve(static_cast<std::size_t>(workerCount));
+        m_workers.reserve(static_cast<std::size_t>(workerCount));
         for (int index = 0; index < workerCount; ++index) {
-            workers_.emplace_back([this, index] { workerLoop(index + 1); });
+            m_workers.emplace_back([this, index] { workerLoop(index + 1); });
         }
     }
 
     ~Pool()
     {
-        stopping_.store(true);
-        bell_.fetch_add(1);
-        bell_.notify_all();
-        for (auto& worker : workers_) worker.join();
+        m_stopping.store(true);
+        m_bell.fetch_add(1);
+        m_bell.notify_all();
+        for (auto &worker : m_workers)
+            worker.join();
     }
 
     void alarm()
     {
-        alarms_.fetch_add(1);
+        m_alarms.fetch_add(1);
         notifySleepers();
     }
 
     // False when the pool is busy with another call.
-    bool tryRun(int count, int helpers, const std::function<void(int)>& task)
+    bool tryRun(int count, int helpers, const std::function<void(int)> &task)
     {
-        std::unique_lock callLock(callMutex_, std::try_to_lock);
-        if (!callLock.owns_lock()) return false;
+        std::unique_lock callLock(m_callMutex, std::try_to_lock);
+        if (!callLock.owns_lock())
+            return false;
         const int participants = helpers + 1;
         for (int slot = 0; slot < participants; ++slot) {
-            auto& share = shares_[static_cast<std::size_t>(slot)];
+            auto &share = m_shares[static_cast<std::size_t>(slot)];
             share.next.store(count * slot / participants, std::memory_order_relaxed);
             share.end = count * (slot + 1) / participants;
         }
-        task_ = &task;
-        participants_ = participants;
-        const std::uint64_t generation = generationOf(state_.load(std::memory_order_relaxed)) + 1;
-        state_.store((generation << kGenerationShift) | kOpen);
+        m_task = &task;
+        m_participants = participants;
+        const std::uint64_t generation = generationOf(m_state.load(std::memory_order_relaxed)) + 1;
+        m_state.store((generation << kGenerationShift) | kOpen);
         notifySleepers();
 
         work(0);
         // No helper joins from here on; wait for those running an index.
-        std::uint64_t state = state_.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
+        std::uint64_t state = m_state.fetch_and(~kOpen, std::memory_order_acq_rel) & ~kOpen;
         for (int poll = 0; (state & kBusyMask) != 0; ++poll) {
             if (poll < kCallerPolls) {
                 spinPause();
             } else {
                 std::this_thread::yield();
             }
-            state = state_.load(std::memory_order_acquire);
+            state = m_state.load(std::memory_order_acquire);
         }
-        task_ = nullptr;
+        m_task = nullptr;
         return true;
     }
 
@@ -116,16 +118,17 @@ private:
     // the change, or this sees the sleeper and rings.
     void notifySleepers()
     {
-        bell_.fetch_add(1);
-        if (sleepers_.load() > 0) bell_.notify_one();
+        m_bell.fetch_add(1);
+        if (m_sleepers.load() > 0)
+            m_bell.notify_one();
     }
 
     // Runs this participant's own indices, then what is left of the others'.
     void work(int slot)
     {
-        const auto& task = *task_;
-        for (int offset = 0; offset < participants_; ++offset) {
-            auto& share = shares_[static_cast<std::size_t>((slot + offset) % participants_)];
+        const auto &task = *m_task;
+        for (int offset = 0; offset < m_participants; ++offset) {
+            auto &share = m_shares[static_cast<std::size_t>((slot + offset) % m_participants)];
             for (int index = share.next.fetch_add(1, std::memory_order_relaxed); index < share.end;
                  index = share.next.fetch_add(1, std::memory_order_relaxed)) {
                 task(index);
@@ -136,12 +139,15 @@ private:
     // Joins job `generation` as participant `slot` if it is still open and wants this many helpers.
     void join(std::uint64_t generation, int slot)
     {
-        std::uint64_t state = state_.load(std::memory_order_relaxed);
+        std::uint64_t state = m_state.load(std::memory_order_relaxed);
         do {
-            if (generationOf(state) != generation || (state & kOpen) == 0) return;
-        } while (!state_.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed));
-        if (slot < participants_) work(slot);
-        state_.fetch_sub(1, std::memory_order_release);
+            if (generationOf(state) != generation || (state & kOpen) == 0)
+                return;
+        } while (
+            !m_state.compare_exchange_weak(state, state + 1, std::memory_order_acquire, std::memory_order_relaxed));
+        if (slot < m_participants)
+            work(slot);
+        m_state.fetch_sub(1, std::memory_order_release);
     }
 
     // Polls for a new job or alarm without sleeping until `until`; true when one came.
@@ -149,11 +155,14 @@ private:
     {
         while (true) {
             for (int spin = 0; spin < 64; ++spin) {
-                if (generationOf(state_.load(std::memory_order_acquire)) != generation) return true;
+                if (generationOf(m_state.load(std::memory_order_acquire)) != generation)
+                    return true;
                 spinPause();
             }
-            if (alarms_.load(std::memory_order_relaxed) != alarms) return true;
-            if (stopping_.load(std::memory_order_relaxed) || Clock::now() >= until) return false;
+            if (m_alarms.load(std::memory_order_relaxed) != alarms)
+                return true;
+            if (m_stopping.load(std::memory_order_relaxed) || Clock::now() >= until)
+                return false;
         }
     }
 
@@ -162,18 +171,19 @@ private:
         std::uint64_t generation = 0;
         std::uint64_t alarms = 0;
         auto awakeUntil = Clock::now();
-        while (!stopping_.load(std::memory_order_relaxed)) {
+        while (!m_stopping.load(std::memory_order_relaxed)) {
             if (!awaitAwake(generation, alarms, awakeUntil)) {
-                const std::uint32_t rung = bell_.load();
-                sleepers_.fetch_add(1);
-                if (!stopping_.load() && generationOf(state_.load()) == generation && alarms_.load() == alarms) {
-                    bell_.wait(rung);
+                const std::uint32_t rung = m_bell.load();
+                m_sleepers.fetch_add(1);
+                if (!m_stopping.load() && generationOf(m_state.load()) == generation && m_alarms.load() == alarms) {
+                    m_bell.wait(rung);
                 }
-                sleepers_.fetch_sub(1);
-                if (sleepers_.load() > 0) bell_.notify_all();
+                m_sleepers.fetch_sub(1);
+                if (m_sleepers.load() > 0)
+                    m_bell.notify_all();
             }
-            const std::uint64_t now = generationOf(state_.load(std::memory_order_acquire));
-            const std::uint64_t alarmsNow = alarms_.load(std::memory_order_relaxed);
+            const std::uint64_t now = generationOf(m_state.load(std::memory_order_acquire));
+            const std::uint64_t alarmsNow = m_alarms.load(std::memory_order_relaxed);
             if (now != generation) {
                 generation = now;
                 join(generation, slot);
@@ -185,19 +195,19 @@ private:
         }
     }
 
-    std::mutex callMutex_;
-    std::vector<Share> shares_;
-    const std::function<void(int)>* task_ = nullptr;
-    int participants_ = 0;
-    alignas(64) std::atomic<std::uint64_t> state_{0};
-    alignas(64) std::atomic<std::uint64_t> alarms_{0};
-    std::atomic<int> sleepers_{0};
-    std::atomic<std::uint32_t> bell_{0};  // changes whenever there is news for sleeping workers
-    std::atomic<bool> stopping_{false};
-    std::vector<std::thread> workers_;
+    std::mutex m_callMutex;
+    std::vector<Share> m_shares;
+    const std::function<void(int)> *m_task = nullptr;
+    int m_participants = 0;
+    alignas(64) std::atomic<std::uint64_t> m_state{0};
+    alignas(64) std::atomic<std::uint64_t> m_alarms{0};
+    std::atomic<int> m_sleepers{0};
+    std::atomic<std::uint32_t> m_bell{0};  // changes whenever there is news for sleeping workers
+    std::atomic<bool> m_stopping{false};
+    std::vector<std::thread> m_workers;
 };
 
-Pool& sharedPool()
+Pool &sharedPool()
 {
     static Pool pool(hardwareThreadCount() - 1);
     return pool;
@@ -215,15 +225,19 @@ int hardwareThreadCount()
 
 void wakeWorkers()
 {
-    if (hardwareThreadCount() > 1) sharedPool().alarm();
+    if (hardwareThreadCount() > 1)
+        sharedPool().alarm();
 }
 
-void parallelFor(int count, int threads, const std::function<void(int)>& task)
+void parallelFor(int count, int threads, const std::function<void(int)> &task)
 {
-    if (count <= 0) return;
+    if (count <= 0)
+        return;
     const int helpers = std::min({threads - 1, count - 1, hardwareThreadCount() - 1});
-    if (helpers > 0 && sharedPool().tryRun(count, helpers, task)) return;
-    for (int index = 0; index < count; ++index) task(index);
+    if (helpers > 0 && sharedPool().tryRun(count, helpers, task))
+        return;
+    for (int index = 0; index < count; ++index)
+        task(index);
 }
 
 }  // namespace hb::render::detail

@@ -31,23 +31,24 @@ const Color blue = Color::rgb(0, 0, 1);
 const Color yellow = Color::rgb(1, 1, 0);
 const Color clear = Color::rgb(1, 1, 1, 0);
 
-Color mix(const Color& a, const Color& b, double t)
+Color mix(const Color &a, const Color &b, double t)
 {
     return Color::rgb(a.red() + t * (b.red() - a.red()), a.green() + t * (b.green() - a.green()),
                       a.blue() + t * (b.blue() - a.blue()), a.alpha() + t * (b.alpha() - a.alpha()));
 }
 
 // The colour a list shows at `position` (0 to 1) with evenly spaced stops, as the renderer reads it.
-std::array<double, 4> shown(const Colors& list, double position)
+std::array<double, 4> shown(const Colors &list, double position)
 {
-    if (list.size() == 1) return {list[0].red(), list[0].green(), list[0].blue(), list[0].alpha()};
+    if (list.size() == 1)
+        return {list[0].red(), list[0].green(), list[0].blue(), list[0].alpha()};
     const double scaled = position * static_cast<double>(list.size() - 1);
     const std::size_t below = std::min(static_cast<std::size_t>(scaled), list.size() - 2);
     const Color c = mix(list[below], list[below + 1], scaled - static_cast<double>(below));
     return {c.red(), c.green(), c.blue(), c.alpha()};
 }
 
-::testing::AssertionResult showsTheSameGradient(const Colors& actual, const Colors& expected)
+::testing::AssertionResult showsTheSameGradient(const Colors &actual, const Colors &expected)
 {
     for (int sample = 0; sample <= 120; ++sample) {
         const double position = sample / 120.0;
@@ -63,7 +64,7 @@ std::array<double, 4> shown(const Colors& list, double position)
     return ::testing::AssertionSuccess();
 }
 
-void expectNear(const Colors& actual, const Colors& expected)
+void expectNear(const Colors &actual, const Colors &expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
@@ -77,16 +78,16 @@ void expectNear(const Colors& actual, const Colors& expected)
 
 class GradientViewTest : public ::testing::Test {
 protected:
-    QApplication& application = hb::testing::application();
+    QApplication &application = hb::testing::application();
 };
 
 TEST_F(GradientViewTest, NewViewAndItsLayer)
 {
     GradientView plain;
     GradientView framed({{5, 6}, {120, 80}});
-    for (GradientView* view : {&plain, &framed}) {
+    for (GradientView *view : {&plain, &framed}) {
         ASSERT_NE(view->gradientLayer(), nullptr);
-        const graphics::GradientLayer& layer = *view->gradientLayer();
+        const graphics::GradientLayer &layer = *view->gradientLayer();
         EXPECT_EQ(view->colors(), (Colors{Color::white(), Color::black()}));
         EXPECT_EQ(layer.colors(), (Colors{Color::white(), Color::black()}));
         EXPECT_FALSE(view->locations().has_value());
@@ -108,7 +109,7 @@ TEST_F(GradientViewTest, EveryFieldReachesTheLayerAtOnce)
     view.setLocations(std::vector<double>{0.2, 0.9});
     view.setStartPoint({0, 0});
     view.setEndPoint({1, 0.5});
-    const graphics::GradientLayer& layer = *view.gradientLayer();
+    const graphics::GradientLayer &layer = *view.gradientLayer();
     EXPECT_EQ(layer.colors(), (Colors{red, blue}));
     EXPECT_EQ(layer.locations(), (std::vector<double>{0.2, 0.9}));
     EXPECT_EQ(layer.startPoint(), (Point{0, 0}));
@@ -128,7 +129,7 @@ TEST_F(GradientViewTest, StretchedColours)
     const Colors two{red, blue};
     const Colors five{red, green, blue, yellow, clear};
     struct Row {
-        const char* name;
+        const char *name;
         std::optional<Colors> list;
         std::optional<Colors> other;
         std::optional<Colors> expected;
@@ -146,11 +147,12 @@ TEST_F(GradientViewTest, StretchedColours)
          Colors{red, mix(red, Color::grayscale(0.5), 0.5), Color::grayscale(0.5), mix(Color::grayscale(0.5), blue, 0.5),
                 blue}},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         const auto result = GradientView::stretchedColors(row.list, row.other);
         ASSERT_EQ(result.has_value(), row.expected.has_value());
-        if (result) expectNear(*result, *row.expected);
+        if (result)
+            expectNear(*result, *row.expected);
     }
 
     // Any count to any longer count keeps its ends, and each new stop takes the colour the old
@@ -162,7 +164,8 @@ TEST_F(GradientViewTest, StretchedColours)
         for (std::size_t m = n + 1; m <= 9; ++m) {
             SCOPED_TRACE(::testing::Message() << n << " to " << m);
             Colors list;
-            for (std::size_t i = 0; i < n; ++i) list.push_back(Color::rgb(unit(engine), unit(engine), unit(engine), unit(engine)));
+            for (std::size_t i = 0; i < n; ++i)
+                list.push_back(Color::rgb(unit(engine), unit(engine), unit(engine), unit(engine)));
             const auto stretched = GradientView::stretchedColors(list, Colors(m));
             ASSERT_TRUE(stretched.has_value());
             ASSERT_EQ(stretched->size(), m);
@@ -170,7 +173,7 @@ TEST_F(GradientViewTest, StretchedColours)
             EXPECT_EQ(stretched->back(), list.back());
             for (std::size_t j = 0; j < m; ++j) {
                 const auto expected = shown(list, static_cast<double>(j) / static_cast<double>(m - 1));
-                const Color& actual = (*stretched)[j];
+                const Color &actual = (*stretched)[j];
                 EXPECT_NEAR(actual.red(), expected[0], 1e-12);
                 EXPECT_NEAR(actual.green(), expected[1], 1e-12);
                 EXPECT_NEAR(actual.blue(), expected[2], 1e-12);
@@ -186,7 +189,7 @@ TEST_F(GradientViewTest, StretchedColours)
 TEST_F(GradientViewTest, ChangeWithoutAnimation)
 {
     struct Row {
-        const char* name;
+        const char *name;
         std::optional<Colors> before;
         Colors requested;
         std::optional<Colors> after;
@@ -209,7 +212,7 @@ TEST_F(GradientViewTest, ChangeWithoutAnimation)
         {"four into six: kept as asked", Colors{red, green, blue, yellow, clear, red}, Colors{yellow, red, green, blue},
          Colors{yellow, red, green, blue}},
     };
-    for (const Row& row : rows) {
+    for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         GradientView view;
         view.setColors(row.before);
@@ -247,7 +250,7 @@ TEST_F(GradientViewAnimationTest, TwoColoursToFiveRunsLinearlyAndCompletesAtTheE
     view.setColors(five, true, 2.0, [&] { ++completions; });
     EXPECT_EQ(completions, 0);
 
-    const graphics::BasicAnimation* animation = view.layer().animationForKey("colors");
+    const graphics::BasicAnimation *animation = view.layer().animationForKey("colors");
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(view.layer().animationKeys(), std::vector<std::string>{"colors"});
     EXPECT_EQ(animation->keyPath, "colors");
@@ -264,7 +267,8 @@ TEST_F(GradientViewAnimationTest, TwoColoursToFiveRunsLinearlyAndCompletesAtTheE
 
     driver.advanceBy(1000);
     Colors halfway;
-    for (std::size_t i = 0; i < five.size(); ++i) halfway.push_back(mix(stretchedOld[i], five[i], 0.5));
+    for (std::size_t i = 0; i < five.size(); ++i)
+        halfway.push_back(mix(stretchedOld[i], five[i], 0.5));
     expectNear(presented(), halfway);
     EXPECT_EQ(completions, 0);
 
@@ -291,7 +295,7 @@ TEST_F(GradientViewAnimationTest, ShorterListThatCannotStretchEndsExactAndStarts
     view.setColors(six);
     view.setColors(Colors{blue, yellow, green}, true, 1.0, nullptr);
     EXPECT_EQ(view.colors(), (Colors{blue, yellow, green}));
-    const graphics::BasicAnimation* animation = view.layer().animationForKey("colors");
+    const graphics::BasicAnimation *animation = view.layer().animationForKey("colors");
     ASSERT_NE(animation, nullptr);
     ASSERT_TRUE(animation->fromValue.has_value());
     // Six colours read at 0, 1/2 and 1: the middle falls halfway between the third and the fourth.
@@ -357,7 +361,7 @@ TEST_F(GradientViewTest, RepaintWithoutChangeReusesTheKeptPixels)
 {
     QWidget window;
     window.resize(300, 300);
-    auto* view = new ShufflehueView({{10, 10}, {100, 100}}, &window);
+    auto *view = new ShufflehueView({{10, 10}, {100, 100}}, &window);
     view->setGradient(UIGradient::omolon, false, nullptr);
     QImage image(300, 300, QImage::Format_ARGB32_Premultiplied);
     view->render(&image);
