@@ -24,7 +24,9 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -257,14 +259,43 @@ GradientCardView::~GradientCardView() = default;
 
 namespace {
 
-void invalidateLayoutTree(QLayout *layout)
+// The height a word-wrapping plain-text label takes showing `text` in `width`, worked out as the
+// label does: the text's wrapped lines in its font, inside its margins.
+int wrappedLabelHeight(const QLabel &label, const QString &text, int width)
 {
-    for (int index = 0; index < layout->count(); ++index) {
-        if (QLayout *inner = layout->itemAt(index)->layout()) {
-            invalidateLayoutTree(inner);
+    const QMargins margins = label.contentsMargins();
+    const int extra = 2 * label.margin();
+    const Qt::Alignment alignment =
+        QStyle::visualAlignment(label.layoutDirection(), label.alignment()) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+    const int flags = static_cast<int>(alignment.toInt()) | Qt::TextWordWrap;
+    const int textWidth = std::max(label.minimumWidth(), width) - extra - margins.left() - margins.right();
+    const QRect bounds = label.fontMetrics().boundingRect(0, 0, textWidth, 2000, flags, text);
+    const int height = bounds.height() + extra + margins.top() + margins.bottom();
+    return std::clamp(height, label.minimumHeight(), label.maximumHeight());
+}
+
+// The height of a row of the card showing `text` in its label: the label takes the width the
+// others leave it, at their own sizes, and the row is as high as the tallest of them.
+int rowHeightShowing(const QLayout &row, const QLabel &label, const QString &text, int width)
+{
+    int labelWidth = width;
+    int tallest = 0;
+    int shown = 0;
+    for (int index = 0; index < row.count(); ++index) {
+        QLayoutItem *item = row.itemAt(index);
+        if (item->isEmpty()) {
+            continue;
+        }
+        if (shown++ > 0) {
+            labelWidth -= row.spacing();
+        }
+        if (item->widget() != &label) {
+            const QSize size = item->sizeHint();
+            labelWidth -= size.width();
+            tallest = std::max(tallest, size.height());
         }
     }
-    layout->invalidate();
+    return std::max(tallest, wrappedLabelHeight(label, text, labelWidth));
 }
 
 QString displayNameOf(const CardEntry &entry, const app::LocaleConstants &locale)
@@ -296,17 +327,30 @@ QString GradientCardView::titleTextOf(const CardEntry &entry) const
 
 int GradientCardView::heightForWidthShowing(const CardEntry &entry, int width) const
 {
-    const QString title = m_title->text();
-    const QString colors = m_colorText->text();
-    m_title->setText(titleTextOf(entry));
-    m_colorText->setText(entry.colorText());
-    // A new text reaches the rows' cached heights only when the layout is next activated, which a
-    // card never shown never is.
-    invalidateLayoutTree(layout());
-    const int height = heightForWidth(width);
-    m_title->setText(title);
-    m_colorText->setText(colors);
-    invalidateLayoutTree(layout());
+    // Worked out from the layout's parts and the two texts' wrapped lines, with no text set on a
+    // label and no layout run: a grid measures many cards at each new width.
+    const QLayout *column = layout();
+    const QMargins margins = column->contentsMargins();
+    const int inner = width - margins.left() - margins.right();
+    int height = margins.top() + margins.bottom();
+    int shown = 0;
+    for (int index = 0; index < column->count(); ++index) {
+        QLayoutItem *item = column->itemAt(index);
+        if (item->isEmpty()) {
+            continue;
+        }
+        if (shown++ > 0) {
+            height += column->spacing();
+        }
+        const QLayout *row = item->layout();
+        if (row != nullptr && row->indexOf(m_title) >= 0) {
+            height += rowHeightShowing(*row, *m_title, titleTextOf(entry), inner);
+        } else if (row != nullptr && row->indexOf(m_colorText) >= 0) {
+            height += rowHeightShowing(*row, *m_colorText, entry.colorText(), inner);
+        } else {
+            height += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+        }
+    }
     return height;
 }
 
@@ -441,27 +485,76 @@ void GradientCardView::logSelectItem(const char *itemName, std::variant<std::int
 void GradientCardView::paintEvent(QPaintEvent * /*event*/)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPen outline(theme::platformColor(theme::PlatformColor::separator, palette()), outlineWidth, Qt::SolidLine,
-                 Qt::FlatCap, Qt::MiterJoin);
-    outline.setMiterLimit(10.0);
-    painter.setPen(outline);
-    painter.setBrush(Qt::NoBrush);
-    // A stroked shape's line is centred on its outline, half of it outside the card; a widget
-    // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
-    const double half = outlineWidth / 2.0;
-    painter.drawPath(
-        shape::continuousRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), app::standardCornerRadius));
+    drawOutline(painter);
 
     // The square's focus ring, in the gap around it: the gradient covers the square itself.
     if (static_cast<const GradientSquare *>(m_square)->showsFocusRing()) {
         const QPen ring = theme::focusRingPen(palette());
         const double offset = focusRingGap + ring.widthF() / 2.0;
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(ring);
         painter.drawPath(
             shape::continuousRoundedRect(QRectF(m_square->geometry()).adjusted(-offset, -offset, offset, offset),
                                          app::standardCornerRadius + offset));
     }
+}
+
+void GradientCardView::drawOutline(QPainter &painter) const
+{
+    const QColor color = theme::platformColor(theme::PlatformColor::separator, palette());
+    const auto stroke = [&color](QPainter &target, const QRectF &area) {
+        target.setRenderHint(QPainter::Antialiasing);
+        QPen pen(color, outlineWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10.0);
+        target.setPen(pen);
+        target.setBrush(Qt::NoBrush);
+        // A stroked shape's line is centred on its outline, half of it outside the card; a widget
+        // cannot draw outside itself, so the outline moves in by half the line to keep all of it.
+        const double half = outlineWidth / 2.0;
+        target.drawPath(
+            shape::continuousRoundedRect(area.adjusted(half, half, -half, -half), app::standardCornerRadius));
+    };
+    // Stroking the whole outline on every paint costs more than the rest of the card (Qt's raster
+    // engine spreads the stroke's spans over its thread pool). It is stroked once, around a square
+    // just large enough for its corners, and drawn in pieces: the corners as they are, each edge
+    // stretched from the straight pixel between them.
+    constexpr int corner = static_cast<int>(2.0 * app::standardCornerRadius) + 2;
+    constexpr int side = 2 * corner + 1;
+    const int w = width();
+    const int h = height();
+    if (w < side || h < side) {
+        painter.save();
+        stroke(painter, QRectF(rect()));
+        painter.restore();
+        return;
+    }
+    const double ratio = devicePixelRatioF();
+    const QString key =
+        QStringLiteral("hb-card-outline-%1@%2-%3").arg(side).arg(ratio).arg(color.rgba(), 8, 16, QLatin1Char('0'));
+    QPixmap outline;
+    if (!QPixmapCache::find(key, &outline)) {
+        outline = QPixmap(QSize(side, side) * ratio);
+        outline.setDevicePixelRatio(ratio);
+        outline.fill(Qt::transparent);
+        QPainter square(&outline);
+        stroke(square, QRectF(0, 0, side, side));
+        square.end();
+        QPixmapCache::insert(key, outline);
+    }
+    const auto piece = [&painter, &outline, ratio](QRect target, QRect source) {
+        painter.drawPixmap(
+            QRectF(target), outline,
+            QRectF(source.x() * ratio, source.y() * ratio, source.width() * ratio, source.height() * ratio));
+    };
+    const int far = corner + 1;
+    piece({0, 0, corner, corner}, {0, 0, corner, corner});
+    piece({corner, 0, w - 2 * corner, corner}, {corner, 0, 1, corner});
+    piece({w - corner, 0, corner, corner}, {far, 0, corner, corner});
+    piece({0, corner, corner, h - 2 * corner}, {0, corner, corner, 1});
+    piece({w - corner, corner, corner, h - 2 * corner}, {far, corner, corner, 1});
+    piece({0, h - corner, corner, corner}, {0, far, corner, corner});
+    piece({corner, h - corner, w - 2 * corner, corner}, {corner, far, 1, corner});
+    piece({w - corner, h - corner, corner, corner}, {far, far, corner, corner});
 }
 
 void GradientCardView::showEvent(QShowEvent *event)

@@ -19,6 +19,7 @@
 
 class QLabel;
 class QPushButton;
+class QPainter;
 class QToolButton;
 
 namespace hb::analytics {
@@ -142,6 +143,7 @@ private:
     void applyTitleFont();
     QString titleTextOf(const CardEntry &entry) const;
     void refreshTitle();
+    void drawOutline(QPainter &painter) const;
     void refreshHeart();
     void retranslate();
     void recolor();

@@ -53,6 +53,8 @@ CatalogListScene::CatalogListScene(SceneEnvironment environment, defaults::AppSt
     m_grid->setGridMargins(QMargins(defaultPadding, defaultPadding, defaultPadding, defaultPadding));
     m_grid->setSpacing(static_cast<int>(app::standardSpacing));
     m_grid->setItemWidth(columnWidthFor(m_itemWidth.value()));
+    // A new item width measures the cards near the view only, so a slider stop stays within a frame.
+    m_grid->setEstimatesFarRows(true);
 
     connect(m_scrollState, &scroll_state::ScrollStateMonitor::scrollingChanged, m_topBar,
             [this](bool scrolling) { m_topBar->setFaded(scrolling, motion::Animation()); });

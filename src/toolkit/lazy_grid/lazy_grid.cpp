@@ -69,6 +69,9 @@ LazyGrid::LazyGrid(QWidget *parent) : QAbstractScrollArea(parent), m_content(new
     viewport()->setBackgroundRole(QPalette::Window);
     verticalScrollBar()->setSingleStep(singleStepPoints);
     m_content->setObjectName(QStringLiteral("lazyGridContent"));
+    // The content draws nothing of its own: a change of its height (rows measured below the view)
+    // repaints only what it uncovers, not the whole view.
+    m_content->setAttribute(Qt::WA_StaticContents);
 }
 
 LazyGrid::~LazyGrid() = default;
@@ -92,6 +95,15 @@ void LazyGrid::setRowHeightForWidth(RowHeightForWidth rowHeight)
         return;
     }
     setRowHeight([rowHeight = std::move(rowHeight)](int, int, int itemWidth) { return rowHeight(itemWidth); });
+}
+
+void LazyGrid::setEstimatesFarRows(bool estimates)
+{
+    if (estimates == m_estimatesFarRows) {
+        return;
+    }
+    m_estimatesFarRows = estimates;
+    invalidateRowHeights();
 }
 
 void LazyGrid::invalidateRowHeights()
@@ -241,6 +253,10 @@ void LazyGrid::showEvent(QShowEvent *event)
 
 void LazyGrid::scrollContentsBy(int /*dx*/, int dy)
 {
+    if (m_holdingPixels) {
+        m_content->move(0, -scrollPosition());
+        return;
+    }
     // Scrolling the viewport moves the pixels already drawn and repaints only the strip that comes
     // into view (and the inset), where moving the content widget alone would repaint the whole
     // view: the inset overlaps the content, which rules out Qt's accelerated move.
@@ -337,6 +353,8 @@ bool LazyGrid::ensureRowTops(const ColumnGeometry &geometry)
         return true;
     }
     m_rowTops.clear();
+    m_rowHeights.clear();
+    m_rowMeasured.clear();
     int uniform = 0;
     if (!m_rowHeight && rows > 0) {
         uniform = measureUniformRowHeight(columnWidth);
@@ -344,19 +362,142 @@ bool LazyGrid::ensureRowTops(const ColumnGeometry &geometry)
             return false;
         }
     }
-    m_rowTops.reserve(rows + 1);
-    m_rowTops.append(0);
-    const int count = static_cast<int>(m_ids.size());
-    for (int row = 0; row < rows; ++row) {
-        const int first = row * columns;
-        const int height =
-            m_rowHeight ? std::max(1, m_rowHeight(first, std::min(count, first + columns), columnWidth)) : uniform;
-        m_rowTops.append(m_rowTops.last() + height + m_spacing);
-    }
     m_rowTopsStale = false;
     m_rowTopsColumns = columns;
     m_rowTopsWidth = columnWidth;
+    const bool estimating = m_rowHeight && m_estimatesFarRows;
+    m_rowHeights.resize(static_cast<std::size_t>(rows), uniform);
+    m_rowMeasured.resize(static_cast<std::size_t>(rows), !estimating);
+    if (m_rowHeight && !estimating) {
+        for (int row = 0; row < rows; ++row) {
+            m_rowHeights[static_cast<std::size_t>(row)] = measureRow(row);
+        }
+    }
+    if (estimating) {
+        measureRowsNearView(nullptr);
+    } else {
+        sumRowTops();
+    }
     return true;
+}
+
+int LazyGrid::measureRow(int row) const
+{
+    const int count = static_cast<int>(m_ids.size());
+    const int first = row * m_rowTopsColumns;
+    return std::max(1, m_rowHeight(first, std::min(count, first + m_rowTopsColumns), m_rowTopsWidth));
+}
+
+void LazyGrid::sumRowTops()
+{
+    m_rowTops.resize(static_cast<qsizetype>(m_rowHeights.size() + 1));
+    m_rowTops[0] = 0;
+    for (std::size_t row = 0; row < m_rowHeights.size(); ++row) {
+        m_rowTops[static_cast<qsizetype>(row + 1)] =
+            m_rowTops[static_cast<qsizetype>(row)] + m_rowHeights[row] + m_spacing;
+    }
+}
+
+bool LazyGrid::measureRowsNearView(int *shift)
+{
+    if (shift != nullptr) {
+        *shift = 0;
+    }
+    const int rows = static_cast<int>(m_rowHeights.size());
+    if (!m_estimatesFarRows || !m_rowHeight || rows == 0) {
+        return false;
+    }
+    const auto isMeasured = [this](int row) { return m_rowMeasured[static_cast<std::size_t>(row)]; };
+    const auto measure = [this](int row) {
+        m_rowHeights[static_cast<std::size_t>(row)] = measureRow(row);
+        m_rowMeasured[static_cast<std::size_t>(row)] = true;
+    };
+    const double viewHeight = std::max(1, viewport()->height());
+    const double startTop = scrollPosition() - gridTop();
+    // The row at the view's top stays on screen where it is: everything else moves around it.
+    int anchorRow = -1;
+    int anchorTop = 0;
+    if (shift != nullptr && rowTopsCount() == rows + 1) {
+        const std::span<const int> tops(m_rowTops.constData(), static_cast<std::size_t>(m_rowTops.size()));
+        const RowRange atTop = rowsMeeting(startTop, startTop + 1.0, tops);
+        if (!atTop.isEmpty()) {
+            anchorRow = atTop.first;
+            anchorTop = m_rowTops[anchorRow];
+        }
+    }
+    bool changed = false;
+    if (std::none_of(m_rowMeasured.begin(), m_rowMeasured.end(), [](bool measured) { return measured; })) {
+        // Something to estimate from.
+        measure(0);
+        changed = true;
+    }
+    // A measured row moves the rows below it, and a new estimate those far away, which changes
+    // which rows are near: a few rounds settle it.
+    for (int round = 0; round < 16; ++round) {
+        long long measuredSum = 0;
+        int measuredCount = 0;
+        for (int row = 0; row < rows; ++row) {
+            if (isMeasured(row)) {
+                measuredSum += m_rowHeights[static_cast<std::size_t>(row)];
+                ++measuredCount;
+            }
+        }
+        const int estimate = std::max(1, static_cast<int>(measuredSum / std::max(1, measuredCount)));
+        for (int row = 0; row < rows; ++row) {
+            if (!isMeasured(row) && m_rowHeights[static_cast<std::size_t>(row)] != estimate) {
+                m_rowHeights[static_cast<std::size_t>(row)] = estimate;
+                changed = true;
+            }
+        }
+        sumRowTops();
+        const double viewTop = startTop + (anchorRow >= 0 ? m_rowTops[anchorRow] - anchorTop : 0);
+        const std::span<const int> tops(m_rowTops.constData(), static_cast<std::size_t>(m_rowTops.size()));
+        const RowRange near =
+            rowsMeeting(viewTop - keepViewports * viewHeight, viewTop + (1.0 + keepViewports) * viewHeight, tops);
+        bool measuredAny = false;
+        for (int row = near.first; row < near.last; ++row) {
+            if (!isMeasured(row)) {
+                measure(row);
+                measuredAny = true;
+            }
+        }
+        // Built cells far from the view (the one holding the focus) stand in measured rows too.
+        for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+            const int row = m_indexOfId.value(it.key()) / m_rowTopsColumns;
+            if (row < rows && !isMeasured(row)) {
+                measure(row);
+                measuredAny = true;
+            }
+        }
+        if (!measuredAny) {
+            break;
+        }
+        changed = true;
+    }
+    if (shift != nullptr && anchorRow >= 0) {
+        *shift = m_rowTops[anchorRow] - anchorTop;
+    }
+    return changed;
+}
+
+bool LazyGrid::isRowMeasured(int row) const
+{
+    return row >= 0 && row < static_cast<int>(m_rowMeasured.size()) && m_rowMeasured[static_cast<std::size_t>(row)];
+}
+
+void LazyGrid::applyMeasuredRows(int shift)
+{
+    const int viewportHeight = viewport()->height();
+    m_contentHeight = gridTop() + m_rowTops.last() - m_spacing + m_gridMargins.bottom();
+    QScrollBar *bar = verticalScrollBar();
+    m_holdingPixels = true;
+    bar->setRange(0, std::max(0, m_contentHeight - viewportHeight));
+    bar->setValue(bar->value() + shift);
+    m_holdingPixels = false;
+    m_content->setGeometry(0, -bar->value(), viewport()->width(), std::max(m_contentHeight, viewportHeight));
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
+        placeCell(m_indexOfId.value(it.key()), it.value());
+    }
 }
 
 void LazyGrid::relayout()
@@ -415,6 +556,9 @@ void LazyGrid::updateBuiltCells()
             dropCell(id);
         }
         return;
+    }
+    if (int shift = 0; measureRowsNearView(&shift)) {
+        applyMeasuredRows(shift);
     }
     const double viewTop = scrollPosition() - gridTop();
     const double viewHeight = std::max(1, viewport()->height());

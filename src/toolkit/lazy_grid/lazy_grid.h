@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "toolkit/lazy_grid/grid_geometry.h"
 
@@ -42,7 +43,8 @@ public:
     using CellFactory = std::function<QWidget *(int index)>;
     // The height of the row holding the items [firstIndex, endIndex) of the current list at the
     // column width (the item width, or less in a view narrower than one column). Asked for every row whenever the width, the columns or the items change, so it
-    // should measure cheaply.
+    // should measure cheaply; with setEstimatesFarRows, only for the rows near the view then, and
+    // for the others as they come near.
     using RowHeight = std::function<int(int firstIndex, int endIndex, int itemWidth)>;
     // One height for every row; without either function, every row is as tall as a built cell.
     using RowHeightForWidth = std::function<int(int itemWidth)>;
@@ -55,6 +57,11 @@ public:
     void setRowHeightForWidth(RowHeightForWidth rowHeight);
     // Measures every row again, as after a change of the texts or fonts the row heights follow.
     void invalidateRowHeights();
+    // With a row height function, measures only the rows within a viewport of the view; the others
+    // take the mean height of the rows measured at this width until they come that near, and are
+    // measured then without moving what is on screen. Off by default: every row is measured
+    // whenever the width, the columns or the items change.
+    void setEstimatesFarRows(bool estimates);
 
     // The items to show, in order, by id. Cells of ids still in the list are kept and move to their
     // new place; the others go at once. Ids are expected to be unique.
@@ -84,8 +91,11 @@ public:
 
     // What the layout currently is.
     [[nodiscard]] ColumnGeometry columnGeometry() const;
-    // The height of a row as laid out; 0 for a row out of range or before anything could be measured.
+    // The height of a row as laid out (an estimate for a row far from the view while estimates are
+    // on); 0 for a row out of range or before anything could be measured.
     [[nodiscard]] int rowHeight(int row) const;
+    // Whether the row's height was measured rather than estimated.
+    [[nodiscard]] bool isRowMeasured(int row) const;
     // Where the item's cell stands in content coordinates (0 is the top of the scrolled content);
     // an empty rectangle for an index out of range.
     [[nodiscard]] QRect cellRect(int index) const;
@@ -125,6 +135,14 @@ private:
     // Where each row starts below the grid's top, measured again when stale or the columns or
     // their width changed; false while nothing can be measured yet.
     bool ensureRowTops(const ColumnGeometry &geometry);
+    // Measures the rows near the view that hold an estimate, and estimates the rest again; true
+    // when a height changed. `shift` gets how far the row at the view's top moved.
+    bool measureRowsNearView(int *shift);
+    [[nodiscard]] int measureRow(int row) const;
+    void sumRowTops();
+    // Lays the content out again after rows near the view were measured while scrolling, moving
+    // the scroll position by `shift` so that what is on screen stays where it is.
+    void applyMeasuredRows(int shift);
     [[nodiscard]] static int columnWidthOf(const ColumnGeometry &geometry);
     [[nodiscard]] int rowTopsCount() const { return static_cast<int>(m_rowTops.size()); }
     [[nodiscard]] int gridTop() const;
@@ -146,6 +164,12 @@ private:
     // Row r starts m_rowTops[r] below the grid's top; the last entry is where a row after the last
     // would start (the rows' heights and gaps summed), so a band finds its rows by binary search.
     QList<int> m_rowTops;
+    std::vector<int> m_rowHeights;
+    std::vector<bool> m_rowMeasured;
+    bool m_estimatesFarRows = false;
+    // Set while the scroll position follows rows measured above the view: the pixels on screen
+    // stay as they are.
+    bool m_holdingPixels = false;
     bool m_rowTopsStale = true;
     int m_rowTopsColumns = 0;
     int m_rowTopsWidth = 0;

@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace hb::browser {
 namespace {
 
@@ -232,6 +234,49 @@ TEST_F(CatalogCardTest, ASavedUiGradientsEntryIsItsRenderLayerAtTheItemWidth)
     ASSERT_EQ(decoded.width, expected.width());
     EXPECT_TRUE(
         std::equal(decoded.pixels.begin(), decoded.pixels.end(), expected.bytes().begin(), expected.bytes().end()));
+}
+
+// A card measured for another entry without its texts being set comes out exactly as high as that
+// entry's own card lays itself out, in both languages, at widths from a narrow window's to the
+// widest, in the default font and in a larger one, for every entry of both catalogs (titles of
+// one to three lines, one colour line per stop).
+TEST_F(CatalogCardTest, AMeasuredHeightIsTheHeightOfTheEntrysOwnCard)
+{
+    const auto measuringWeb = webCard(Gradients::allCases()[0]);
+    const auto measuringShuffle = shuffleCard(UIGradient::allCases()[0]);
+    QFont larger = world.window.font();
+    larger.setPointSizeF(larger.pointSizeF() * 1.5);
+    const QFont fonts[] = {world.window.font(), larger};
+    const int widths[] = {96, 200, 333, 600};
+    for (const app::LocaleConstants locale : {app::LocaleConstants::en, app::LocaleConstants::zh_CN}) {
+        app::settings::selectedLocale.bind(world.store).set(locale);
+        for (const QFont &font : fonts) {
+            world.window.setFont(font);
+            QCoreApplication::processEvents();
+            std::set<int> heights;
+            for (const Gradients gradient : Gradients::allCases()) {
+                const auto card = webCard(gradient);
+                for (const int width : widths) {
+                    const int measured = measuringWeb->heightForWidthShowing(gradient, width);
+                    heights.insert(measured - width);
+                    ASSERT_EQ(measured, card->heightForWidth(width))
+                        << "webgradients " << gradient.rawValue() << " at " << width << ", "
+                        << card->titleText().toStdString();
+                }
+            }
+            for (const UIGradient gradient : UIGradient::allCases()) {
+                const auto card = shuffleCard(gradient);
+                for (const int width : widths) {
+                    const int measured = measuringShuffle->heightForWidthShowing(gradient, width);
+                    heights.insert(measured - width);
+                    ASSERT_EQ(measured, card->heightForWidth(width))
+                        << "uiGradients " << gradient.rawValue() << " at " << width << ", "
+                        << card->titleText().toStdString();
+                }
+            }
+            EXPECT_GT(heights.size(), 3U) << "the texts should wrap to different line counts";
+        }
+    }
 }
 
 }  // namespace

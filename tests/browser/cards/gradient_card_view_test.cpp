@@ -5,9 +5,12 @@
 #include "card_test_support.h"
 #include "drawing/png/png.h"
 #include "drawing/render/renderer.h"
+#include "drawing/shape/continuous_rounded_rect.h"
 #include "manual_animation_driver.h"
 #include "png_reader/png_reader.h"
+#include "stored_settings/app_constants.h"
 #include "toolkit/screen/main_screen.h"
+#include "toolkit/theme/palette.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,6 +18,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -22,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 
@@ -192,6 +197,48 @@ TEST_F(CardTest, TheTitleRowFollowsANewFontInItsLargerStyle)
     EXPECT_DOUBLE_EQ(title.pointSizeF(), 20.0);
     EXPECT_EQ(first.likeButton()->font(), title);
     EXPECT_EQ(first.copyButton()->font().pointSizeF(), 17.0);
+}
+
+// The outline is drawn in pieces from one small stroke, yet comes out as the whole outline stroked
+// at the card's size: compared in the card's margin, where nothing else draws, at card sizes wide
+// and narrow, tall and short, and one too small for the pieces.
+TEST_F(CardTest, TheOutlineInPiecesIsTheOutlineStrokedWhole)
+{
+    const QSize sizes[] = {{480, 640}, {200, 331}, {97, 260}, {300, 90}, {60, 60}};
+    for (const QSize size : sizes) {
+        first.resize(size);
+        QCoreApplication::processEvents();
+        const QImage shown = first.grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const double ratio = shown.devicePixelRatio();
+        QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.setDevicePixelRatio(ratio);
+        expected.fill(shown.pixel(0, 0));
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPen pen(theme::platformColor(theme::PlatformColor::separator, first.palette()), 0.5, Qt::SolidLine,
+                     Qt::FlatCap, Qt::MiterJoin);
+            pen.setMiterLimit(10.0);
+            painter.setPen(pen);
+            painter.drawPath(shape::continuousRoundedRect(
+                QRectF(QPointF(0, 0), QSizeF(size)).adjusted(0.25, 0.25, -0.25, -0.25), app::standardCornerRadius));
+        }
+        const int margin = static_cast<int>(std::floor(6 * ratio));
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (std::min({x, y, shown.width() - 1 - x, shown.height() - 1 - y}) >= margin) {
+                    continue;
+                }
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = expected.pixel(x, y);
+                const int difference = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                                 std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                differing += difference > 2 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(differing, 0) << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(CardTest, CopyShowsCopiedOnThisCardOnlyAndLogsTheId)

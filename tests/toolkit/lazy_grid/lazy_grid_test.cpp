@@ -360,6 +360,95 @@ TEST_F(GridFixture, RowsTakeTheirOwnHeights)
     }
 }
 
+// With estimates on, a new width measures only the rows near the view. Jumping into the middle and
+// scrolling back up in 40-point steps, each row measured as it comes near corrects the estimate
+// above the view, yet whatever is on screen moves by exactly the step, never by the correction,
+// and no visible cell is missing; once every row has come near, every row has its own height.
+TEST_F(GridFixture, EstimatedRowsAreMeasuredAsTheyComeNearWithoutMovingTheView)
+{
+    const auto heightOf = [](std::int64_t id) { return 60 + static_cast<int>(id % 97) * 2; };
+    int measuredRows = 0;
+    grid.setCellFactory([this, heightOf](int index) {
+        auto *cell = new QLabel(QString::number(grid.items().at(index)));
+        cell->setObjectName(QStringLiteral("cell"));
+        cell->setFixedHeight(heightOf(grid.items().at(index)));
+        return cell;
+    });
+    grid.setRowHeight([this, heightOf, &measuredRows](int first, int end, int) {
+        ++measuredRows;
+        int tallest = 0;
+        for (int index = first; index < end; ++index) {
+            tallest = std::max(tallest, heightOf(grid.items().at(index)));
+        }
+        return tallest;
+    });
+    grid.setEstimatesFarRows(true);
+    grid.setItemWidth(200);
+    grid.setItems(idsUpTo(382));
+    QCoreApplication::processEvents();
+
+    // A new width: a few rows measured, not the catalog.
+    measuredRows = 0;
+    grid.setItemWidth(190);
+    const int columns = grid.columnGeometry().columns;
+    const int rows = (382 + columns - 1) / columns;
+    ASSERT_GT(rows, 40);
+    EXPECT_GT(measuredRows, 0);
+    EXPECT_LT(measuredRows, rows / 3);
+    EXPECT_FALSE(grid.isRowMeasured(rows - 1));
+
+    grid.setScrollPosition(grid.verticalScrollBar()->maximum() / 2);
+    QCoreApplication::processEvents();
+    expectNoHoles("in the middle");
+    int corrections = 0;
+    while (grid.scrollPosition() > 0) {
+        // The topmost built cell on screen, and where it stands in the view.
+        const QRect visible(0, grid.scrollPosition(), grid.viewport()->width(), grid.viewport()->height());
+        QWidget *watched = nullptr;
+        for (int index = 0; index < grid.itemCount() && watched == nullptr; ++index) {
+            QWidget *cell = grid.cellAt(index);
+            if (cell != nullptr && grid.cellRect(index).intersects(visible)) {
+                watched = cell;
+            }
+        }
+        ASSERT_NE(watched, nullptr);
+        const int before = watched->mapTo(grid.viewport(), QPoint(0, 0)).y();
+        const int position = grid.scrollPosition();
+        const int step = std::min(40, position);
+        grid.setScrollPosition(position - step);
+        QCoreApplication::processEvents();
+        // A correction above the view moves the scroll position with the content.
+        corrections += grid.scrollPosition() != position - step ? 1 : 0;
+        ASSERT_EQ(watched->mapTo(grid.viewport(), QPoint(0, 0)).y(), before + step)
+            << "at scroll " << position << " the view moved by more than the step";
+        expectNoHoles("scrolling up over estimated rows");
+    }
+    EXPECT_GT(corrections, 0) << "rows above the view should have been corrected on the way up";
+
+    // Down to the end: every row has come near and has its own height.
+    const int bottom = grid.verticalScrollBar()->maximum();
+    for (int position = 0; position <= grid.verticalScrollBar()->maximum(); position += 200) {
+        grid.setScrollPosition(position);
+        QCoreApplication::processEvents();
+        expectNoHoles("scrolling down");
+    }
+    grid.setScrollPosition(grid.verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    EXPECT_NE(bottom, 0);
+    int expectedTop = grid.cellRect(0).top();
+    for (int row = 0; row < rows; ++row) {
+        int tallest = 0;
+        for (int index = row * columns; index < std::min(382, (row + 1) * columns); ++index) {
+            tallest = std::max(tallest, heightOf(index));
+        }
+        ASSERT_TRUE(grid.isRowMeasured(row)) << row;
+        ASSERT_EQ(grid.cellRect(row * columns).top(), expectedTop) << "row " << row;
+        ASSERT_EQ(grid.rowHeight(row), tallest) << "row " << row;
+        expectedTop += tallest + 12;
+    }
+    EXPECT_EQ(grid.contentHeight(), expectedTop - 12 + 16);
+}
+
 // The always-built column layout of the menu: panels side by side while columns fit, each centred
 // in its row at its own height.
 TEST(ColumnLayout, PanelsFlowIntoFixedColumns)
