@@ -52,8 +52,9 @@ constexpr double failureToastHeight = 200.0;
 QString translated(const char *key) { return QCoreApplication::translate(GradientCardView::translationContext, key); }
 
 // Draws the view it is set on through a rounded rectangle with continuous corners, with smooth
-// edges at any pixel ratio (a widget mask would cut whole pixels). Qt keeps the view's drawing
-// between changes, so a repaint of what lies over it only redraws the fill.
+// edges at any pixel ratio (a widget mask would cut whole pixels). Qt keeps an effect's source
+// pixmap only for graphics items, not for widgets, so every paint asks the view for its pixels again
+// and fills the rounded path with them.
 class ContinuousCornersEffect final : public QGraphicsEffect {
 public:
     ContinuousCornersEffect(double radius, QObject *parent) : QGraphicsEffect(parent), m_radius(radius) {}
