@@ -14,8 +14,8 @@
 #include "drawing/png/png.h"
 #include "drawing/png/unpremultiply_p.h"
 #include "drawing/render/renderer.h"
-#include "platform/files/publish.h"
 #include "qt_peer.h"
+#include "save_png.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -38,21 +38,6 @@
 #include <vector>
 
 namespace {
-
-// Encodes and writes a picture as the app's photo library does: a new temporary file, flushed to
-// the disk, renamed into place.
-bool savePng(const std::filesystem::path &path, const hb::png::PremultipliedRgbaView &view)
-{
-    const auto encoded = hb::png::encode(view);
-    if (!encoded) {
-        return false;
-    }
-    const auto &bytes = encoded.value();
-    const hb::files::PublishOptions options{".bench-", 0666, false, nullptr};
-    return hb::files::publishReplacing(path.parent_path().string(), path.filename().string(),
-                                       {reinterpret_cast<const char *>(bytes.data()), bytes.size()}, options)
-        .published();
-}
 
 constexpr int imageSide = 1800;
 
@@ -423,7 +408,7 @@ int main(int argc, char **argv)
         // The whole save: encode, write a new file, flush it to the disk, rename.
         add("ours encode and publish (with fsync)", [&image, &folder] {
             const std::filesystem::path path = folder / "picture.png";
-            if (!savePng(path, image.view())) {
+            if (!hb::bench::savePng(path, image.view())) {
                 std::fprintf(stderr, "cannot write %s\n", path.c_str());
             }
             return std::vector<std::uint8_t>(std::filesystem::file_size(path));

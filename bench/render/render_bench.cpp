@@ -13,7 +13,7 @@
 #include "drawing/png/png.h"
 #include "drawing/render/detail/thread_pool.h"
 #include "drawing/render/renderer.h"
-#include "platform/files/publish.h"
+#include "save_png.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -574,21 +574,6 @@ void cairoAll(benchmark::State &state)
     cairo_surface_destroy(surface);
 }
 
-// Encodes and writes a picture as the app's photo library does: a new temporary file, flushed to
-// the disk, renamed into place.
-bool savePng(const std::filesystem::path &path, const hb::png::PremultipliedRgbaView &view)
-{
-    const auto encoded = hb::png::encode(view);
-    if (!encoded) {
-        return false;
-    }
-    const auto &bytes = encoded.value();
-    const hb::files::PublishOptions options{".bench-", 0666, false, nullptr};
-    return hb::files::publishReplacing(path.parent_path().string(), path.filename().string(),
-                                       {reinterpret_cast<const char *>(bytes.data()), bytes.size()}, options)
-        .published();
-}
-
 const std::filesystem::path kOutput = "/tmp/render-bench";
 std::map<std::string, std::uintmax_t> fileSizes;
 
@@ -600,8 +585,8 @@ void oursSave(benchmark::State &state)
         const auto tree = sizedTree(70, 600.0);
         hb::render::Image image;
         hb::render::render(*tree, {600.0, 600.0}, kScale, image);
-        if (!savePng(path,
-                     {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())})) {
+        if (!hb::bench::savePng(
+                path, {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())})) {
             state.SkipWithError("PNG write failed");
         }
     }
@@ -798,8 +783,8 @@ void writeScenesAndChecks(std::map<std::string, SceneChecks> &checks)
         hb::render::Image image;
         hb::render::render(*tree, {200.0, 200.0}, kScale, image);
         const std::string name = std::string(scene.name) + "-" + std::string(Gradients::allCases()[scene.index].name());
-        savePng("/tmp/render-scenes/" + name + ".png",
-                {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())});
+        hb::bench::savePng("/tmp/render-scenes/" + name + ".png",
+                           {image.data(), image.width(), image.height(), static_cast<std::ptrdiff_t>(image.stride())});
         QImage cleared(600, 600, QImage::Format_ARGB32_Premultiplied);
         qtDraw(cleared, *tree, true);
         QImage overGarbage(600, 600, QImage::Format_ARGB32_Premultiplied);
